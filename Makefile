@@ -1,0 +1,28 @@
+# Front door for the two everyday jobs; the build itself is CMake with Ninja.
+#   make test           install what is missing, build, run every test
+#   make test-sanitize  the same suite under AddressSanitizer and UBSan
+#   make run            build and run the main job
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build test test-sanitize run clean
+
+deps:
+	bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+
+test: build
+	ctest --preset debug -j $(JOBS)
+
+test-sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+run: build
+	bash scripts/run-main-job.sh build/debug
+
+clean:
+	rm -rf build

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the tests and the main job
+# need. Idempotent: when nothing is missing it only checks and returns.
+# As root it runs apt-get; otherwise it prints the command to run.
+# --bench adds the peers that the benchmarks compare with.
+set -euo pipefail
+
+packages=(
+  build-essential   # compiler and make
+  cmake
+  ninja-build
+  pkg-config
+  googletest        # GoogleTest and GoogleMock sources and CMake config
+  libgtest-dev
+  libgmock-dev
+  clang-format
+  libpng-dev        # screenshots
+  libfreetype-dev   # text
+  fonts-dejavu-core # the system fonts (DejaVu Sans, DejaVu Sans Mono)
+  libsdl2-dev       # the display window
+  xvfb              # a display for checking the window without a screen
+  xauth
+  libtiff-tools     # independent readers of the exported files: libtiff,
+  libtiff-dev       #   Pillow (Debian's python3), Ghostscript, netpbm's pcxtoppm
+  python3-pil
+  ghostscript
+  netpbm
+)
+
+# --bench: also the peers of the benchmarks (bench/).
+if [[ ${1:-} == --bench ]]; then
+  packages+=(imagemagick netpbm)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+cmd="apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  $cmd
+else
+  echo "install-deps: missing packages: ${missing[*]}" >&2
+  echo "install-deps: run as root: apt-get update && $cmd" >&2
+  exit 1
+fi
