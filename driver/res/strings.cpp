@@ -1,0 +1,56 @@
+/*
+ * The driver's string table, loaded by number with AlertR. Texts are shown
+ * exactly as they stand here, leading and trailing blanks included.
+ */
+#include "res/strings.h"
+
+const PixStringRes scanr_strings[] = {
+    {1, "ScanBW: Failed ScanState Lock"},
+    {2, "Scan_BW Out of Memory Error"},
+    {3, "Scan_BW FAILED inbuf LOCK"},
+    {4, "Failed scan to file"},
+    {5, "FAILED WritePXfImgDescTable"},
+    {6, "ScanColor: Failed ScanState Lock"},
+    {7, "ScanColor FAILED Buffer ALLOC"},
+    {8, "ScanColor FAILED Buffer LOCK"},
+    {9, "Dialog FAILED string lock "},
+    {10, "Dialog FAILED Scan State lock "},
+    {11, "Gamma failed Scan Lock"},
+    {12, "ScanGray: Failed ScanState Lock"},
+    {13, "ScanGray FAILED Buffer ALLOC"},
+    {14, "ScanGray FAILED Buffer LOCK"},
+    {15, "Scanner FAILED Handshake "},
+    {16, "Scanner Read Failed"},
+    {17, "Scanner Write Failed"},
+    {18, "Failed GetSizes"},
+    {19, "Scanner Not Found"},
+    {20, "Unable to Reset Scanner"},
+    {21, "ScanOptGray: Failed ScanState Lock"},
+    {22, "ScanOptGray FAILED Buffer ALLOC"},
+    {23, "ScanOptGray FAILED Buffer LOCK"},
+    {24, "prescan: Failed to Lock ScanState"},
+    {25, "init_scanner returns error"},
+    {26, "Prescan FAILED TmpPal LOCK"},
+    {27, "Cannot create temporary file"},
+    {28, "Prescan buffer FAILED ALLOC"},
+    {29, "Prescan buffer FAILED LOCK"},
+    {30, "Compat DC failed"},
+    {31, "Allocation of Bitmap failed"},
+    {32, "Select Object failed"},
+    {33, "SetBitmapBits failed"},
+    {34, "Error writing temporary file"},
+    {35, " Zero Buffer Pointer in ScanToFile"},
+    {36, " Invalid file handle in ScanToFile"},
+    {37, "ssetup FAiled string lock "},
+    {38, "stf: Failed ScanState Lock"},
+    {39, "Modify Red Gamma Table"},
+    {40, "Modify Green Gamma Table"},
+    {41, "Modify Blue Gamma Table"},
+    {42, "Modify Neutral Gamma Table"},
+    {43, "Modify All Gamma Tables"},
+    {44, "Scanner Requires Reset, Please wait ... "},
+    {45, "Initializing Scanner ..."},
+    {46, " Prescan in progress ..."},
+};
+
+const UINT scanr_string_count = sizeof scanr_strings / sizeof scanr_strings[0];
