@@ -1,0 +1,13 @@
+// Cursors: the system's (arrow, I-beam, hourglass, cross) and a module's
+// "CURSOR" resources (kept as they are and shown as the arrow for now), the
+// cursor shown and the show count.
+#pragma once
+
+#include "pixplat/window.h"
+
+namespace pix {
+
+// The system arrow, made on first use.
+HCURSOR arrow_cursor();
+
+} // namespace pix
