@@ -148,7 +148,12 @@ void draw_outer_frame(HDC dc, Wnd* w, const FrameLayout& f) {
 }
 
 void draw_scroll_bar(HDC dc, Wnd* w, int bar) {
-    const ScrollGeometry g = scroll_geometry(w, bar);
+    draw_scroll_parts(dc, scroll_geometry(w, bar));
+}
+
+} // namespace
+
+void draw_scroll_parts(HDC dc, const ScrollGeometry& g) {
     if (g.bar.empty())
         return;
     fill(dc, g.bar, COLOR_SCROLLBAR);
@@ -167,6 +172,8 @@ void draw_scroll_bar(HDC dc, Wnd* w, int bar) {
         outline(dc, g.thumb, COLOR_WINDOWFRAME);
     }
 }
+
+namespace {
 
 void draw_menu_bar(HDC dc, Wnd* w, const FrameLayout& f) {
     if (f.menu_bar.empty())
