@@ -17,6 +17,10 @@ void set_idle_hook(IdleHook h) {
     hook() = std::move(h);
 }
 
+bool has_idle_hook() {
+    return static_cast<bool>(hook());
+}
+
 void run_idle_hook() {
     if (running || !hook())
         return;

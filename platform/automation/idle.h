@@ -16,5 +16,7 @@ using IdleHook = std::function<void()>;
 // platform for the tests.)
 PIXAPI void set_idle_hook(IdleHook hook);
 void run_idle_hook();
+// Whether a hook is set (someone drives the program when it is idle).
+PIXAPI bool has_idle_hook();
 
 } // namespace pix

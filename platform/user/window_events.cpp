@@ -13,6 +13,9 @@ void window_event(const Wnd* w, const char* action) {
         return;
     if (!is_top_level(w) && (w->style & WS_CAPTION) != WS_CAPTION)
         return;
+    // A message box writes its own line when it is answered.
+    if (w->cls->name == "PixMessageBox")
+        return;
     std::string line = "window action=";
     line += action;
     line += " class=";

@@ -18,6 +18,9 @@ namespace {
 class MsgBoxTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A headless run that nobody drives: each box takes its default
+        // button or its queued answer by itself.
+        setenv("PIXORA_DISPLAY", "headless", 1);
         PixTest_ClearTranscript();
         PixTest_ClearMessageBoxAnswers();
     }
@@ -129,6 +132,7 @@ class MsgBoxTranscriptFile : public TestDir {
 };
 
 TEST_F(MsgBoxTranscriptFile, FileStartsEmptyAndGetsOneLinePerEvent) {
+    setenv("PIXORA_DISPLAY", "headless", 1);
     WriteBytes(path("run.log"), {'o', 'l', 'd', '\n'});
     setenv("PIXORA_TRANSCRIPT", path("run.log").c_str(), 1);
     MessageBox(0, " x ", "c", MB_OK);
