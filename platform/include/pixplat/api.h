@@ -9,5 +9,8 @@
 #include "pixplat/display.h"
 #include "pixplat/gdi.h"
 #include "pixplat/window.h"
+#include "pixplat/controls.h"
+#include "pixplat/dialog.h"
+#include "pixplat/menu.h"
 
 #endif
