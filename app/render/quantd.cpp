@@ -1,0 +1,199 @@
+/*
+ * The dithered mapping pass of colour rendering.
+ */
+#include "render/quantd.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/message.h"
+#include "core/pixapp.h"
+#include "image/pxf.h"
+#include "image/tlp.h"
+#include "pixora/resman.h"
+#include "pixora/scanrec.h"
+#include "render/hist.h"
+#include "render/progress.h"
+#include "render/render.h"
+#include "render/rendin.h"
+#include "render/rendmath.h"
+
+#define MSG_DITHER_STATE_LOCK 240
+#define MSG_ERRBUF_ALLOC 241
+#define MSG_ERRBUF_LOCK 242
+#define MSG_BUFFER_ALLOC 243
+#define MSG_BUFFER_LOCK 244
+#define MSG_READ_TMP 238
+#define MSG_WRITE_PXF 239
+
+namespace {
+
+/* The colours searched for the cube: black, the 254 palette positions,
+ * white. */
+uint8_t candidates[768];
+uint8_t clamp[256];
+/* The blue part of each candidate's distance from each of the 32 blues,
+ * shifted to its place in a search key. */
+uint32_t blue_keys[256][32];
+
+int fail(int msg) {
+    AlertR(msg);
+    CleanProcResource(PID_QUANT_DITHER);
+    return -1;
+}
+
+/* Allocates and locks a block of the pass; null when either fails. */
+void* alloc_locked(DWORD size, HGLOBAL* h) {
+    *h = AllocResMem(PID_QUANT_DITHER, GHND, size);
+    return *h != 0 ? GlobalLock(*h) : nullptr;
+}
+
+/* Reads the bytes of lines lines into place, as triplets: straight, or
+ * through the plane buffer when the file holds each line as three
+ * planes. */
+bool read_lines(HFILE input, uint8_t* place, uint8_t* planes, uint32_t width, uint32_t lines,
+                bool line_planar) {
+    const UINT bytes = 3 * width * lines;
+    if (!line_planar)
+        return _lread(input, place, bytes) == bytes;
+    if (_lread(input, planes, bytes) != bytes)
+        return false;
+    const RGBLDesc chunk = {static_cast<uint16_t>(width), bytes};
+    RGBL_RGBT_BUF(place, planes, &chunk);
+    return true;
+}
+
+/* The colour table of the whole cube: each cell's 5-bit corner doubled to
+ * the palette's 6 bits and given the nearest of candidate positions
+ * 1..searched, by find_closesta's rule (the least sum of squared component
+ * differences, the lowest position on a tie). The search is arranged for
+ * the whole cube. A key of distance x 256 + position orders the candidates
+ * by distance, then by position, so the least key wins. For each red the
+ * candidates are taken in the order of their red distance alone; for each
+ * green the 32 blues of the row are searched together, and the search of
+ * the row ends at the first candidate whose red distance alone exceeds
+ * the best key of every blue, as no later one can come nearer. */
+void build_cube_table(int searched) {
+    candidates[0] = candidates[1] = candidates[2] = 0;
+    for (int i = 0; i < 254; ++i) {
+        candidates[3 * (i + 1)] = rm[i];
+        candidates[3 * (i + 1) + 1] = gm[i];
+        candidates[3 * (i + 1) + 2] = bm[i];
+    }
+    candidates[765] = candidates[766] = candidates[767] = 63;
+    FillSquares();
+    auto square = [](int d) { return static_cast<uint32_t>(squares[d < 0 ? -d : d]); };
+    for (int c = 1; c <= searched; ++c)
+        for (int k = 0; k < 32; ++k)
+            blue_keys[c][k] = square(candidates[3 * c + 2] - 2 * k) << 8;
+
+    for (int i = 0; i < 32; ++i) {
+        std::snprintf(str, sizeof str, "Processing Colorspace: %d%s Complete", (i + 1) * 100 / 32,
+                      "%");
+        ShowProgress(str);
+        /* The candidates by red key (red distance x 256 + position). */
+        uint32_t by_red[256];
+        for (int c = 1; c <= searched; ++c)
+            by_red[c - 1] = (square(candidates[3 * c] - 2 * i) << 8) | static_cast<uint32_t>(c);
+        std::sort(by_red, by_red + searched);
+        for (int j = 0; j < 32; ++j) {
+            uint32_t best[32];
+            for (uint32_t& b : best)
+                b = 0xFFFFFFFFu;
+            uint32_t worst = 0xFFFFFFFFu;
+            for (int n = 0; n < searched; ++n) {
+                const uint32_t red = by_red[n];
+                if ((red & ~0xFFu) > worst)
+                    break;
+                const int c = static_cast<int>(red & 0xFF);
+                const uint32_t part = red + (square(candidates[3 * c + 1] - 2 * j) << 8);
+                const uint32_t* blue = blue_keys[c];
+                worst = 0;
+                for (int k = 0; k < 32; ++k) {
+                    best[k] = std::min(best[k], part + blue[k]);
+                    worst = std::max(worst, best[k]);
+                }
+            }
+            for (int k = 0; k < 32; ++k)
+                Smallhist[i * 1024 + j * 32 + k] = static_cast<uint8_t>((best[k] & 0xFF) - 1);
+        }
+    }
+}
+
+} // namespace
+
+int quant_dither(HFILE input, HFILE output) {
+    auto* state = static_cast<ScanStateRec*>(GlobalLock(hScanState));
+    if (state == nullptr) {
+        AlertR(MSG_DITHER_STATE_LOCK);
+        return -1;
+    }
+    const uint32_t width = state->width;
+    const uint32_t height = state->height;
+    /* Positions 1..levels are searched, 1..254 for 256 colours. */
+    const int16_t levels = ColorLevels(state->levels);
+    const int searched = levels == 256 ? 254 : levels;
+    GlobalUnlock(hScanState);
+    if (RenderSizeOk(width, height, QUANT_MAX_WIDTH) == 0)
+        return -1;
+
+    const uint32_t line_bytes = 3 * width;
+    const uint32_t row_len = line_bytes + 3;
+    const uint32_t buffer_lines = 3 * (21845 / line_bytes);
+    const uint32_t size = buffer_lines * line_bytes;
+    HGLOBAL h;
+    auto* err = static_cast<int8_t*>(alloc_locked(2 * row_len, &h));
+    if (err == nullptr)
+        return fail(h == 0 ? MSG_ERRBUF_ALLOC : MSG_ERRBUF_LOCK);
+    auto* buf = static_cast<uint8_t*>(alloc_locked(size, &h));
+    uint8_t* planes = buf != nullptr ? static_cast<uint8_t*>(alloc_locked(size, &h)) : nullptr;
+    if (planes == nullptr)
+        return fail(h == 0 ? MSG_BUFFER_ALLOC : MSG_BUFFER_LOCK);
+
+    /* One line less than a buffer holds: the first chunk has a white line
+     * above it. */
+    const uint32_t chunk_lines = buffer_lines - 1;
+    ImgDescTableRec desc;
+    if (_llseek(input, PXF_DESC_POS, 0) != PXF_DESC_POS ||
+        _lread(input, &desc, sizeof desc) != sizeof desc ||
+        _llseek(input, static_cast<LONG>(PXfDataPos), 0) != static_cast<LONG>(PXfDataPos))
+        return fail(MSG_READ_TMP);
+    if (GlobalLock(hScanState) == nullptr)
+        return fail(MSG_DITHER_STATE_LOCK);
+    const LONG out_pos = _llseek(output, 0, 1);
+    GlobalUnlock(hScanState);
+    if (out_pos < 0)
+        return fail(MSG_WRITE_PXF);
+    PXfDataPos = static_cast<uint32_t>(out_pos);
+    const bool line_planar = desc.line_planar == 1;
+
+    build_cube_table(searched);
+    BuildClampTable(clamp);
+    std::memset(err, 0, 2 * row_len);
+    ShowProgress("Processing Image...");
+
+    /* The white line above the image is dithered like an image line, so
+     * that its errors reach the first one; its own output is dropped. */
+    uint32_t lines = height < chunk_lines ? height : chunk_lines;
+    if (!read_lines(input, buf + line_bytes, planes, width, lines, line_planar))
+        return fail(MSG_READ_TMP);
+    std::memset(buf, 255, line_bytes);
+    dither_fscolor(buf, err, static_cast<uint16_t>(width), lines + 1, row_len, clamp, Smallhist, rm,
+                   gm, bm);
+    if (_lwrite(output, buf + width, width * lines) != width * lines)
+        return fail(MSG_WRITE_PXF);
+
+    for (uint32_t remaining = height - lines; remaining != 0; remaining -= lines) {
+        lines = remaining < chunk_lines ? remaining : chunk_lines;
+        if (!read_lines(input, buf, planes, width, lines, line_planar))
+            return fail(MSG_READ_TMP);
+        dither_fscolor(buf, err, static_cast<uint16_t>(width), lines, row_len, clamp, Smallhist, rm,
+                       gm, bm);
+        if (_lwrite(output, buf, width * lines) != width * lines)
+            return fail(MSG_WRITE_PXF);
+    }
+    FreeSmallhist();
+    CleanProcResource(PID_QUANT_DITHER);
+    return 0;
+}

@@ -1,0 +1,50 @@
+/*
+ * The per-pixel work of rendering: the nearest-colour search, the colour
+ * table look-up, Floyd-Steinberg error diffusion in colour and to black and
+ * white, and luminance through a level table. The kernels work in place on
+ * chunks of whole lines; none keeps state between calls.
+ */
+#ifndef PIXAPP_RENDER_RENDMATH_H
+#define PIXAPP_RENDER_RENDMATH_H
+
+#include <cstdint>
+
+/* squares[n] = n x n for the component differences 0..63. */
+extern uint16_t squares[64];
+void FillSquares(void);
+
+/* The 1-based position of the candidate nearest to (r, g, b) among
+ * positions 1..count of the 3-byte candidate entries, by the sum of the
+ * squared component differences; the lowest position wins a tie. Colours
+ * are 0..63 (5-bit or 6-bit values). */
+int find_closesta(uint8_t r, uint8_t g, uint8_t b, const uint8_t* candidates, const uint16_t* sq,
+                  int count);
+
+/* The clamp table of the dithering passes, indexed by an 8-bit working
+ * value: 0..63 stay, 64..127 (an overflow) give 63, 128..255 (a negative
+ * value) give 0. */
+void BuildClampTable(uint8_t clamp[256]);
+
+/* Replaces the triplet at 3i by its colour table entry plus offset in
+ * byte i, for i = 0 .. count - 1; the table is indexed by
+ * (R >> shift) x 1024 + (G >> shift) x 32 + (B >> shift), so shift is at
+ * least 3. */
+void quantize_line(uint8_t* buf, const uint8_t* table, uint32_t count, uint8_t offset, int shift);
+
+/* Dithers lines of triplets in place: the output (palette position + 1) of
+ * pixel x of a line lands at line x width + x. err holds two rows of
+ * row_len signed errors (3 planes of width + 1), row 1 carrying into the
+ * next line and the next call; pal_r, pal_g, pal_b are the 6-bit palette. */
+void dither_fscolor(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,
+                    const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
+                    const uint8_t* pal_g, const uint8_t* pal_b);
+
+/* Dithers lines of 8-bit intensities in place to 0 (black) and 1 (white);
+ * err as above with one plane. */
+void dither_fsgray(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,
+                   const uint8_t* clamp);
+
+/* Replaces triplet i by table[(30 R + 59 G + 11 B) / 100] in byte i. */
+void process_opgray(uint8_t* buf, const uint8_t* table, uint32_t count);
+
+#endif
