@@ -17,6 +17,8 @@
 
 namespace {
 
+PixMessageBoxSink box_sink = nullptr;
+
 bool nobody_answers() {
     const char* script = std::getenv("PIXORA_SCRIPT");
     if (script != nullptr && *script != '\0')
@@ -43,6 +45,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     else if (nobody_answers())
         request.press_when_idle = style.default_answer;
 
+    if (box_sink != nullptr)
+        box_sink(request.caption.c_str(), request.text.c_str());
     const int answer = pix::run_message_box_window(request);
 
     std::string line = "msgbox caption=";
@@ -59,6 +63,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     line += pix::message_box_answer_name(answer);
     pix::Transcript::instance().write(std::move(line));
     return answer;
+}
+
+void PixSetMessageBoxSink(PixMessageBoxSink sink) {
+    box_sink = sink;
 }
 
 void MessageBeep(UINT type) {

@@ -8,6 +8,7 @@
  * each, as "caption: text".
  */
 #include "export_cmd.h"
+#include "session.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,12 +21,9 @@
 #include "pixora/resman.h"
 #include "pixora/scanrec.h"
 #include "pixplat/api.h"
-#include "pixplat/testing.h"
 #include "save/saveas.h"
 
 namespace {
-
-#define PID_SCAN_STATE 0xA01
 
 struct FormatName {
     const char* name;
@@ -99,69 +97,6 @@ int16_t long_gray_of(const char* source) {
     return read && desc.image_class == PXF_CLASS_GRAY && desc.levels > 64 ? 1 : 0;
 }
 
-/* Reads the quoted transcript value that opens at line[pos] into value,
- * its escapes undone. Returns the position after it, or npos. */
-size_t read_quoted(const std::string& line, size_t pos, std::string& value) {
-    value.clear();
-    if (pos >= line.size() || line[pos] != '"')
-        return std::string::npos;
-    for (size_t i = pos + 1; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"')
-            return i + 1;
-        if (c != '\\' || i + 1 >= line.size()) {
-            value += c;
-            continue;
-        }
-        const char e = line[++i];
-        if (e == 'n')
-            value += '\n';
-        else if (e == 'r')
-            value += '\r';
-        else if (e == 't')
-            value += '\t';
-        else if (e == 'x' && i + 2 < line.size()) {
-            value += static_cast<char>(std::strtol(line.substr(i + 1, 2).c_str(), nullptr, 16));
-            i += 2;
-        } else {
-            value += e;
-        }
-    }
-    return std::string::npos;
-}
-
-/* The message boxes of the transcript ("msgbox caption=\"...\" text=\"...\"
- * ...") as "caption: text", the caption without its surrounding blanks. */
-void print_message_boxes() {
-    const std::string caption_key = "msgbox caption=";
-    const std::string text_key = " text=";
-    for (const std::string& line : PixTest_Transcript()) {
-        if (line.rfind(caption_key, 0) != 0)
-            continue;
-        std::string caption;
-        std::string text;
-        const size_t after = read_quoted(line, caption_key.size(), caption);
-        if (after == std::string::npos || line.compare(after, text_key.size(), text_key) != 0 ||
-            read_quoted(line, after + text_key.size(), text) == std::string::npos)
-            continue;
-        const size_t a = caption.find_first_not_of(' ');
-        const size_t b = caption.find_last_not_of(' ');
-        caption = a == std::string::npos ? "" : caption.substr(a, b - a + 1);
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    }
-    PixTest_ClearTranscript();
-}
-
-/* The application's side of a save: its string table, its resource list
- * and ScanState. */
-bool start_app() {
-    hInst = PixRegisterExecutable(pixapp_module_info());
-    if (hInst == 0 || create_list() == nullptr)
-        return false;
-    hScanState = AllocResMem(PID_SCAN_STATE, GHND, SCAN_STATE_SIZE);
-    return hScanState != 0;
-}
-
 } // namespace
 
 int export_command(int argc, char** argv) {
@@ -170,15 +105,11 @@ int export_command(int argc, char** argv) {
     const int code = parse_format(argv[2]);
     if (code < 0)
         return usage((std::string("unknown format \"") + argv[2] + "\"").c_str());
-    setenv("PIXORA_DISPLAY", "headless", 1);
-    if (!start_app()) {
-        std::fprintf(stderr, "pxftool: cannot set up the application's memory\n");
+    if (!start_app_session("export"))
         return 1;
-    }
     IsLongGray = long_gray_of(argv[0]);
     const int result = SaveAs(0, argv[0], argv[1], static_cast<int16_t>(code));
-    print_message_boxes();
-    Implode();
+    end_app_session();
     if (result == 1 && save_refusal != 0)
         return 3;
     if (result == 1)

@@ -9,6 +9,7 @@
  * stderr as "caption: text".
  */
 #include "render_cmd.h"
+#include "session.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,7 +26,6 @@
 #include "pixora/pxfrec.h"
 #include "pixora/resman.h"
 #include "pixora/scanrec.h"
-#include "pixplat/testing.h"
 #include "render/prep.h"
 #include "render/progress.h"
 #include "render/render.h"
@@ -34,8 +34,6 @@
 #include "render/rendog.h"
 
 namespace {
-
-#define PID_SCAN_STATE 0xA01
 
 struct RenderOptions {
     const char* raw = nullptr;
@@ -100,71 +98,6 @@ int parse(int argc, char** argv, RenderOptions* o) {
     if (o->mode < 0)
         return usage("--mode is needed");
     return 0;
-}
-
-bool progress_in_place = false;
-bool progress_pending = false;
-
-/* The window-less "Scan Status": one line on stderr, rewritten in place on
- * a terminal. */
-void progress_to_stderr(const char* text, int /*caption*/) {
-    if (progress_in_place) {
-        std::fprintf(stderr, "\r%s\x1b[K", text);
-        progress_pending = true;
-    } else {
-        std::fprintf(stderr, "%s\n", text);
-    }
-}
-
-void end_progress_line(void) {
-    if (progress_pending)
-        std::fputc('\n', stderr);
-    progress_pending = false;
-}
-
-/* The value of field key="..." of a transcript line, its escapes undone. */
-std::string transcript_field(const std::string& line, const std::string& key) {
-    const std::string start = " " + key + "=\"";
-    size_t i = line.find(start);
-    if (i == std::string::npos)
-        return "";
-    std::string value;
-    for (i += start.size(); i < line.size() && line[i] != '"'; ++i) {
-        if (line[i] != '\\' || i + 1 >= line.size()) {
-            value += line[i];
-            continue;
-        }
-        const char c = line[++i];
-        if (c == 'n')
-            value += '\n';
-        else if (c == 'r')
-            value += '\r';
-        else if (c == 't')
-            value += '\t';
-        else if (c == 'x' && i + 2 < line.size()) {
-            value += static_cast<char>(std::strtol(line.substr(i + 1, 2).c_str(), nullptr, 16));
-            i += 2;
-        } else {
-            value += c;
-        }
-    }
-    return value;
-}
-
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    const size_t b = s.find_last_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-/* Prints the message boxes shown so far, one line each. */
-void print_message_boxes(void) {
-    end_progress_line();
-    for (const std::string& line : PixTest_Transcript())
-        if (line.rfind("msgbox ", 0) == 0)
-            std::fprintf(stderr, "%s: %s\n", trimmed(transcript_field(line, "caption")).c_str(),
-                         transcript_field(line, "text").c_str());
-    PixTest_ClearTranscript();
 }
 
 /* Opens the raw file as the scan does and reads its descriptor; checks it
@@ -281,21 +214,12 @@ int render_command(int argc, char** argv) {
     if (const int status = parse(argc, argv, &o); status != 0)
         return status;
 
-    hInst = PixRegisterExecutable(pixapp_module_info());
-    if (create_list() == nullptr)
-        return fail("cannot create the resource list");
-    hScanState = AllocResMem(PID_SCAN_STATE, GHND, SCAN_STATE_SIZE);
-    if (hScanState == 0) {
-        Implode();
-        return fail("cannot allocate ScanState");
-    }
-    progress_in_place = isatty(STDERR_FILENO) != 0;
-    SetProgressSink(&progress_to_stderr);
+    if (!start_app_session("render"))
+        return 1;
+    SetProgressSink(&show_progress_line);
 
     const int status = run(o);
-    print_message_boxes();
     SetProgressSink(nullptr);
-    Implode();
-    hScanState = 0;
+    end_app_session();
     return status;
 }

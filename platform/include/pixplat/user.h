@@ -44,6 +44,12 @@ PIX_EXTERN_C_BEGIN
 PIXAPI int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 PIXAPI void MessageBeep(UINT type);
 
+/* Command-line tools: the sink is told the caption and text of every
+ * message box when it is shown (pxftool prints them on stderr). null
+ * removes it. */
+typedef void (*PixMessageBoxSink)(LPCSTR caption, LPCSTR text);
+PIXAPI void PixSetMessageBoxSink(PixMessageBoxSink sink);
+
 /* While disabled, keyboard and mouse input is dropped. Returns the previous
  * state. */
 PIXAPI BOOL EnableHardwareInput(BOOL enable);
