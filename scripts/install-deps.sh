@@ -20,6 +20,7 @@ packages=(
   libsdl2-dev       # the display window
   xvfb              # a display for checking the window without a screen
   xauth
+  libbenchmark-dev  # Google Benchmark, for bench/windowing
   libtiff-tools     # independent readers of the exported files: libtiff,
   libtiff-dev       #   Pillow (Debian's python3), Ghostscript, netpbm's pcxtoppm
   python3-pil
@@ -29,7 +30,7 @@ packages=(
 
 # --bench: also the peers of the benchmarks (bench/).
 if [[ ${1:-} == --bench ]]; then
-  packages+=(imagemagick netpbm)
+  packages+=(imagemagick netpbm time)
 fi
 
 missing=()

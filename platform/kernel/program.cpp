@@ -6,6 +6,8 @@
 #include "kernel/search_path.h"
 #include "kernel/task_list.h"
 #include "pixplat/kernel.h"
+#include "pixplat/window.h"
+#include "user/console_window.h"
 
 namespace {
 
@@ -30,14 +32,17 @@ std::vector<std::string> split_tail(const char* tail) {
     return args;
 }
 
-// The platform's environment without the transcript setting: a program
-// that uses the platform too must not empty or interleave the transcript,
-// which gets its console output from here.
+// The platform's environment without the transcript and script settings:
+// a program that uses the platform too must not empty or interleave the
+// transcript, which gets its console output from here, nor run the
+// application's scenario script.
 std::vector<std::string> program_environment() {
     constexpr std::string_view transcript = "PIXORA_TRANSCRIPT=";
+    constexpr std::string_view script = "PIXORA_SCRIPT=";
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (!std::string_view(*e).starts_with(transcript))
+        const std::string_view v(*e);
+        if (!v.starts_with(transcript) && !v.starts_with(script))
             env.emplace_back(*e);
     }
     return env;
@@ -57,7 +62,25 @@ HTASK StartProgram(LPCSTR name, LPCSTR tail) {
     auto task = pix::Task::start(*path, args, program_environment());
     if (!task)
         return 0;
-    return pix::TaskList::instance().add(std::move(task));
+    const HTASK handle = pix::TaskList::instance().add(std::move(task));
+    if (handle != 0)
+        pix::open_console_window(handle);
+    return handle;
+}
+
+BOOL SetProgramNotify(HTASK task, HWND wnd, UINT message) {
+    auto t = pix::TaskList::instance().find(task);
+    if (!t)
+        return FALSE;
+    if (wnd == 0) {
+        t->on_end({});
+        return TRUE;
+    }
+    // PostMessage may be called from the monitor's thread.
+    t->on_end([task, wnd, message](int status) {
+        PostMessage(wnd, message, static_cast<WPARAM>(task), static_cast<LPARAM>(status));
+    });
+    return TRUE;
 }
 
 int WaitProgram(HTASK task, DWORD timeout_ms, int* status) {

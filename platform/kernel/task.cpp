@@ -119,7 +119,8 @@ std::unique_ptr<Task> Task::start(const std::string& path, const std::vector<std
 }
 
 Task::Task(const Started& /*started*/, pid_t pid, int output, std::string program)
-    : pid_(pid), output_(output), pidfd_(open_pidfd(pid)), console_(std::move(program)) {
+    : pid_(pid), output_(output), pidfd_(open_pidfd(pid)), console_(program),
+      name_(std::move(program)) {
     monitor_ = std::thread([this] { monitor(); });
 }
 
@@ -193,11 +194,29 @@ void Task::monitor() {
         read_output(open);
     }
     console_.finish();
+    std::function<void(int)> done;
+    int status = 0;
     {
         std::lock_guard lock(mutex_);
         ended_ = true;
+        done = std::move(on_end_);
+        status = status_;
     }
     ended_cv_.notify_all();
+    if (done)
+        done(status);
+}
+
+void Task::on_end(std::function<void(int status)> done) {
+    std::unique_lock lock(mutex_);
+    if (!ended_) {
+        on_end_ = std::move(done);
+        return;
+    }
+    const int status = status_;
+    lock.unlock();
+    if (done)
+        done(status);
 }
 
 std::optional<int> Task::wait(std::optional<std::chrono::milliseconds> timeout) {

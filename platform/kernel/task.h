@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,8 +41,15 @@ class Task {
     // Sends the interrupt signal (Ctrl+C) while the program runs.
     void interrupt();
     void kill();
+    // Calls the function (on the monitor's thread, or at once when the
+    // program has already ended) with the exit status when the program has
+    // ended and all of its output is read. One function; a new one replaces
+    // the old.
+    void on_end(std::function<void(int status)> done);
 
     const ConsoleOutput& console() const { return console_; }
+    // The program's file name.
+    const std::string& name() const { return name_; }
 
   private:
     void signal(int sig);
@@ -55,12 +63,14 @@ class Task {
     const int output_; // read end of the console pipe
     int pidfd_ = -1;   // readable when the process ends; -1 where unsupported
     ConsoleOutput console_;
+    const std::string name_;
 
     std::mutex mutex_;
     std::condition_variable ended_cv_;
     bool reaped_ = false; // the pid is gone: no more signals
     bool ended_ = false;  // reaped and all output read
     int status_ = 0;
+    std::function<void(int)> on_end_;
     std::thread monitor_;
 };
 

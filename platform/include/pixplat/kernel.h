@@ -291,6 +291,13 @@ PIXAPI HTASK StartProgram(LPCSTR name, LPCSTR tail);
 PIXAPI int WaitProgram(HTASK task, DWORD timeout_ms, int* status);
 /* Sends the interrupt signal (Ctrl+C) to a running program. */
 PIXAPI void InterruptProgram(HTASK task);
+/* When the program has ended (at once when it already has), posts message
+ * to wnd with the task handle in wParam and the exit status in lParam.
+ * wnd 0 cancels. FALSE for a bad handle. While the application has windows,
+ * a started program's output shows in a console window of its own, which
+ * goes when the program ends; closing it or Ctrl+C in it interrupts the
+ * program, even while hardware input is disabled. */
+PIXAPI BOOL SetProgramNotify(HTASK task, HWND wnd, UINT message);
 
 PIX_EXTERN_C_END
 
