@@ -55,6 +55,30 @@ SourceCopy copy_source(DeviceContext& src, int sx, int sy, int swidth, int sheig
     return copy;
 }
 
+// A plain copy at the same size between two colour surfaces, the common
+// case of painting (strips, bitmaps, scrolling): whole rows at a time,
+// masked to the destination's indices. Does what the general loop does for
+// SRCCOPY.
+void copy_rows(Canvas& canvas, const SourceCopy& source, int left, int top, int width, int height,
+               int sx, int sy) {
+    const IRect wanted{left, top, left + width, top + height};
+    const IRect from_source = source.got.offset(left - sx, top - sy);
+    const uint8_t mask = canvas.mask();
+    for (const IRect& c : canvas.clip()) {
+        const IRect part = wanted.intersect(c).intersect(from_source);
+        for (int y = part.top; y < part.bottom; ++y) {
+            const uint8_t* from = &source.pixels[size_t(y - from_source.top) * source.got.width() +
+                                                 (part.left - from_source.left)];
+            uint8_t* to = canvas.row(y) + part.left;
+            if (mask == 0xFF)
+                std::copy(from, from + part.width(), to);
+            else
+                std::transform(from, from + part.width(), to,
+                               [mask](uint8_t v) { return uint8_t(v & mask); });
+        }
+    }
+}
+
 // Coordinates and extents are 16-bit in the system; wider values are held
 // to that range.
 int coord(int v) {
@@ -102,6 +126,10 @@ BOOL blit(HDC dst_h, int x, int y, int width, int height, HDC src_h, int sx, int
     };
 
     const int left = x + canvas.ox(), top = y + canvas.oy();
+    if (rop == SRCCOPY && swidth == width && sheight == height && !source.mono && !canvas.mono()) {
+        copy_rows(canvas, source, left, top, width, height, sx, sy);
+        return TRUE;
+    }
     IRect r{left, top, left + width, top + height};
     canvas.fill(r, [&](int tx, int ty, uint8_t& px) {
         uint8_t s = 0;
