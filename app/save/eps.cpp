@@ -21,11 +21,6 @@ namespace {
 
 const char SHOWPAGE[] = "showpage\r\n";
 
-int finish(bool ok) {
-    const bool closed = close_save_files() != 0;
-    return ok && closed ? 1 : 0;
-}
-
 /* Appends one formatted line; false when it does not fit. */
 template <typename... Args>
 bool add_line(char* buf, size_t size, size_t& len, const char* format, Args... args) {
@@ -83,14 +78,6 @@ bool row_fits(uint16_t w, bool colour) {
     return EPS_GATHER_LIMIT + row_text_bytes(w, colour) <= ENC_BUF_SIZE;
 }
 
-bool open_files(const char* source, const char* dest) {
-    infh = _lopen(source, READ);
-    if (infh == HFILE_ERROR)
-        return false;
-    outfh = _lcreat(dest, 0);
-    return outfh != HFILE_ERROR;
-}
-
 bool read_size(HFILE fh) {
     const uint16_t kept_class = ImgDescTable.image_class;
     const bool ok = get_img_info(fh, &Scan_Width, &Scan_Height) != 0;
@@ -120,27 +107,27 @@ int write_rendered(bool gray, const char* source, const char* dest, uint8_t* Sca
                    uint8_t* EncBuf, uint8_t* PalBuf, uint8_t* LocalBuf) {
     if (PalBuf == nullptr || ScanBuf == nullptr || EncBuf == nullptr || LocalBuf == nullptr)
         return 0;
-    if (!open_files(source, dest) || !read_size(infh))
-        return finish(false);
+    if (!open_save_files(source, dest) || !read_size(infh))
+        return finish_save(false);
     const uint16_t w = Scan_Width;
     const bool colour = !gray && ImgDescTable.image_class == PXF_CLASS_COLOR;
     SaveStrips plan;
     if (!row_fits(w, colour) || plan_save_strips(EPS_STRIP_BYTES, w, Scan_Height, &plan) == 0)
-        return finish(false);
+        return finish_save(false);
     if (!write_header(LocalBuf, w, Scan_Height, colour) ||
         _llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS)
-        return finish(false);
+        return finish_save(false);
     for (uint32_t s = 0; s < plan.count; ++s) {
         const uint32_t bytes = (s + 1 == plan.count ? plan.last_rows : plan.rows) * w;
         if (get_strip(ScanBuf, bytes, infh) == 0)
-            return finish(false);
+            return finish_save(false);
         const int ok = colour
                            ? put_eps_strip(ScanBuf, PalBuf, EncBuf, w, outfh, 0, bytes)
                            : put_eps_gray_strip(ScanBuf, PalBuf, EncBuf, w, outfh, bytes, LocalBuf);
         if (ok == 0)
-            return finish(false);
+            return finish_save(false);
     }
-    return finish(
+    return finish_save(
         put_strip(reinterpret_cast<const uint8_t*>(SHOWPAGE), sizeof SHOWPAGE - 1, outfh) != 0);
 }
 
@@ -181,33 +168,33 @@ int rgb2eps(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* Enc
         return 0;
     infh = _lopen(source, READ);
     if (infh == HFILE_ERROR || _llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS)
-        return finish(false);
+        return finish_save(false);
     outfh = _lcreat(dest, 0);
     if (outfh == HFILE_ERROR)
-        return finish(false);
+        return finish_save(false);
     const HFILE scan = _lopen(RENDERED_SCAN_FILE, READ);
     if (scan == HFILE_ERROR)
-        return finish(false);
+        return finish_save(false);
     const bool sized = read_size(scan);
     if (_lclose(scan) != 0 || !sized)
-        return finish(false);
+        return finish_save(false);
 
     const uint16_t w = Scan_Width;
     SaveStrips plan;
     if (plan_save_strips(EPS_TRUE_STRIP_BYTES, 3u * w, Scan_Height, &plan) == 0 ||
         !write_header(LocalBuf, w, Scan_Height, true))
-        return finish(false);
+        return finish_save(false);
     for (uint32_t s = 0; s < plan.count; ++s) {
         const uint32_t rows = s + 1 == plan.count ? plan.last_rows : plan.rows;
         const uint32_t bytes = rows * 3u * w;
         if (get_strip(EncBuf, bytes, infh) == 0)
-            return finish(false);
+            return finish_save(false);
         const RGBLDesc desc{w, bytes};
         RGBL_RGBT_BUF(ScanBuf, EncBuf, &desc);
         fmt_rgb_eps(EncBuf, ScanBuf, w, rows);
         if (put_strip(EncBuf, rows * 6u + bytes * 2u, outfh) == 0)
-            return finish(false);
+            return finish_save(false);
     }
-    return finish(
+    return finish_save(
         put_strip(reinterpret_cast<const uint8_t*>(SHOWPAGE), sizeof SHOWPAGE - 1, outfh) != 0);
 }

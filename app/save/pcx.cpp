@@ -21,20 +21,6 @@ namespace {
 #define PCX16_STRIP_BYTES 8192
 #define PCX_PAL_MARK 12
 
-int finish(bool ok) {
-    const bool closed = close_save_files() != 0;
-    return ok && closed ? 1 : 0;
-}
-
-/* Opens the source and creates dest, then reads the source's size. */
-bool open_files(const char* source, const char* dest) {
-    infh = _lopen(source, READ);
-    if (infh == HFILE_ERROR)
-        return false;
-    outfh = _lcreat(dest, 0);
-    return outfh != HFILE_ERROR && get_img_info(infh, &Scan_Width, &Scan_Height) != 0;
-}
-
 /* Encodes every row of the source's pixel data, strip by strip, with
  * encode (row) and flushes the encoder. */
 template <typename Encode>
@@ -75,24 +61,24 @@ int pxf2pcx(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* Enc
         return 0;
     uint8_t hdr[PCX_HDR_SIZE] = {};
     pcx_buf_count = 0;
-    if (!open_files(source, dest))
-        return finish(false);
+    if (!open_sized_save_files(source, dest))
+        return finish_save(false);
     const uint16_t w = Scan_Width;
     /* The gathered bytes and one line at two bytes a pixel must fit. */
     if (PCX_FLUSH_LIMIT + 2u * w > ENC_BUF_SIZE)
-        return finish(false);
+        return finish_save(false);
     fill_pcx_header(hdr, PCX_HRES, PCX_VRES, w, Scan_Height, 1, nullptr);
     if (put_strip(hdr, sizeof hdr, outfh) == 0)
-        return finish(false);
+        return finish_save(false);
     const bool ok = encode_rows(ScanBuf, EncBuf, PCX_STRIP_BYTES,
                                 [&](const uint8_t* row) { return enc_pcx(row, w, outfh, EncBuf); });
     if (!ok)
-        return finish(false);
+        return finish_save(false);
 
     ScanBuf[0] = PCX_PAL_MARK;
     for (uint32_t i = 0; i < PAL_BUF_SIZE; ++i)
         ScanBuf[1 + i] = static_cast<uint8_t>(PalBuf[i] * 4u);
-    return finish(put_strip(ScanBuf, 1 + PAL_BUF_SIZE, outfh) != 0);
+    return finish_save(put_strip(ScanBuf, 1 + PAL_BUF_SIZE, outfh) != 0);
 }
 
 int pxf2pcx16(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* EncBuf,
@@ -101,21 +87,21 @@ int pxf2pcx16(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* E
         return 0;
     uint8_t hdr[PCX_HDR_SIZE] = {};
     pcx_buf_count = 0;
-    if (!open_files(source, dest))
-        return finish(false);
+    if (!open_sized_save_files(source, dest))
+        return finish_save(false);
     const uint16_t w = Scan_Width;
     /* The row is split from LocalBuf, 8 pixels for each plane byte. */
     if (8u * pcx16_plane_bytes(w) > LOCAL_BUF_SIZE)
-        return finish(false);
+        return finish_save(false);
     const int colour = ImgDescTable.image_class == PXF_CLASS_COLOR ? 1 : 0;
     uint8_t* pal16 = PalBuf + (colour != 0 ? 3 : 0);
     for (int i = 0; i < 48; ++i)
         pal16[i] = static_cast<uint8_t>(pal16[i] * 4u);
     fill_pcx_header(hdr, PCX_HRES, PCX_VRES, w, Scan_Height, 0, pal16);
     if (put_strip(hdr, sizeof hdr, outfh) == 0)
-        return finish(false);
+        return finish_save(false);
     std::memset(LocalBuf, 0, LOCAL_BUF_SIZE);
-    return finish(encode_rows(ScanBuf, EncBuf, PCX16_STRIP_BYTES, [&](const uint8_t* row) {
+    return finish_save(encode_rows(ScanBuf, EncBuf, PCX16_STRIP_BYTES, [&](const uint8_t* row) {
         return enc_pcx16(row, EncBuf, LocalBuf, w, outfh, colour);
     }));
 }

@@ -366,6 +366,23 @@ int close_save_files(void) {
     return ok ? 1 : 0;
 }
 
+int finish_save(bool ok) {
+    const bool closed = close_save_files() != 0;
+    return ok && closed ? 1 : 0;
+}
+
+bool open_save_files(const char* source, const char* dest) {
+    infh = _lopen(source, READ);
+    if (infh == HFILE_ERROR)
+        return false;
+    outfh = _lcreat(dest, 0);
+    return outfh != HFILE_ERROR;
+}
+
+bool open_sized_save_files(const char* source, const char* dest) {
+    return open_save_files(source, dest) && get_img_info(infh, &Scan_Width, &Scan_Height) != 0;
+}
+
 int plan_save_strips(uint32_t buf_bytes, uint32_t row_bytes, uint16_t height, SaveStrips* plan) {
     *plan = SaveStrips{};
     if (row_bytes == 0 || height == 0 || buf_bytes / row_bytes == 0)

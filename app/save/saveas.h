@@ -92,6 +92,14 @@ int get_img_info(HFILE fh, uint16_t* width, uint16_t* height);
 /* Closes infh and outfh where they are open. Returns 1, or 0 when a close
  * failed. */
 int close_save_files(void);
+/* The end of every writer: closes its files; returns 1 when ok is true and
+ * the files closed, else 0. */
+int finish_save(bool ok);
+/* Opens source into infh for reading and creates dest into outfh. */
+bool open_save_files(const char* source, const char* dest);
+/* open_save_files, then the source's size into Scan_Width and
+ * Scan_Height (get_img_info). */
+bool open_sized_save_files(const char* source, const char* dest);
 
 /* How a writer moves an image through its strips: rows per strip, bytes
  * of a full strip of the source, number of strips and rows of the last

@@ -21,25 +21,12 @@ namespace {
 enum : uint8_t { TGA_MAPPED = 1, TGA_TRUE = 2, TGA_GRAY = 3 };
 #define TGA_TOP_FIRST 32
 
-int finish(bool ok) {
-    const bool closed = close_save_files() != 0;
-    return ok && closed ? 1 : 0;
-}
-
 bool write_header(bool mapped, uint8_t type, uint8_t depth, uint8_t descriptor) {
     uint8_t hdr[TGA_HDR_SIZE];
     pack_le(hdr, "111 221 2222 11",
             {0, mapped ? 1u : 0u, type, 0, mapped ? 256u : 0u, mapped ? 24u : 0u, 0, 0, Scan_Width,
              Scan_Height, depth, descriptor});
     return put_strip(hdr, sizeof hdr, outfh) != 0;
-}
-
-bool open_rendered(const char* source, const char* dest) {
-    infh = _lopen(source, READ);
-    if (infh == HFILE_ERROR)
-        return false;
-    outfh = _lcreat(dest, 0);
-    return outfh != HFILE_ERROR && get_img_info(infh, &Scan_Width, &Scan_Height) != 0;
 }
 
 /* Reads the rendered source's rows strip by strip from the bottom up, by
@@ -71,11 +58,11 @@ int pxf2tga8(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* En
              uint8_t* PalBuf, uint8_t* LocalBuf) {
     if (PalBuf == nullptr || ScanBuf == nullptr || EncBuf == nullptr || LocalBuf == nullptr)
         return 0;
-    if (!open_rendered(source, dest))
-        return finish(false);
+    if (!open_sized_save_files(source, dest))
+        return finish_save(false);
     const bool mapped = ImgDescTable.image_class == PXF_CLASS_COLOR;
     if (!write_header(mapped, mapped ? TGA_MAPPED : TGA_GRAY, 8, 0))
-        return finish(false);
+        return finish_save(false);
     if (mapped) {
         for (int i = 0; i < 256; ++i) {
             ScanBuf[3 * i] = static_cast<uint8_t>(PalBuf[3 * i + 2] * 4u);
@@ -83,21 +70,22 @@ int pxf2tga8(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* En
             ScanBuf[3 * i + 2] = static_cast<uint8_t>(PalBuf[3 * i] * 4u);
         }
         if (put_strip(ScanBuf, PAL_BUF_SIZE, outfh) == 0)
-            return finish(false);
+            return finish_save(false);
     } else {
         build_gray_table(LocalBuf, PalBuf, ImgDescTable.levels);
     }
     const uint32_t w = Scan_Width;
-    return finish(write_bottom_up(EncBuf, ScanBuf, [&](uint8_t* in, uint32_t rows, uint8_t* out) {
-        for (uint32_t k = 0; k < rows; ++k) {
-            uint8_t* row = in + (rows - 1 - k) * w;
-            if (!mapped)
-                tif2gray(row, w, LocalBuf);
-            for (uint32_t j = 0; j < w; ++j)
-                out[k * w + j] = row[j];
-        }
-        return rows * w;
-    }));
+    return finish_save(
+        write_bottom_up(EncBuf, ScanBuf, [&](uint8_t* in, uint32_t rows, uint8_t* out) {
+            for (uint32_t k = 0; k < rows; ++k) {
+                uint8_t* row = in + (rows - 1 - k) * w;
+                if (!mapped)
+                    tif2gray(row, w, LocalBuf);
+                for (uint32_t j = 0; j < w; ++j)
+                    out[k * w + j] = row[j];
+            }
+            return rows * w;
+        }));
 }
 
 int pxf2tga24(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* EncBuf,
@@ -106,15 +94,16 @@ int pxf2tga24(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* E
         return 0;
     const int mode = code == 15 ? 1 : 0;
     const uint32_t depth = mode == 1 ? 3 : 2;
-    if (!open_rendered(source, dest) ||
+    if (!open_sized_save_files(source, dest) ||
         !write_header(false, TGA_TRUE, static_cast<uint8_t>(8 * depth), 0))
-        return finish(false);
+        return finish_save(false);
     const uint32_t w = Scan_Width;
-    return finish(write_bottom_up(ScanBuf, EncBuf, [&](uint8_t* in, uint32_t rows, uint8_t* out) {
-        for (uint32_t k = 0; k < rows; ++k)
-            fmt_tga24(out + k * w * depth, in + (rows - 1 - k) * w, w, PalBuf, mode);
-        return rows * w * depth;
-    }));
+    return finish_save(
+        write_bottom_up(ScanBuf, EncBuf, [&](uint8_t* in, uint32_t rows, uint8_t* out) {
+            for (uint32_t k = 0; k < rows; ++k)
+                fmt_tga24(out + k * w * depth, in + (rows - 1 - k) * w, w, PalBuf, mode);
+            return rows * w * depth;
+        }));
 }
 
 int rgb2tga24(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* EncBuf,
@@ -124,32 +113,32 @@ int rgb2tga24(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* E
     const int mode = code == 16 ? 1 : 0;
     infh = _lopen(source, READ);
     if (infh == HFILE_ERROR || _llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS)
-        return finish(false);
+        return finish_save(false);
     outfh = _lcreat(dest, 0);
     if (outfh == HFILE_ERROR)
-        return finish(false);
+        return finish_save(false);
     const HFILE scan = _lopen(RENDERED_SCAN_FILE, READ);
     if (scan == HFILE_ERROR)
-        return finish(false);
+        return finish_save(false);
     const bool sized = get_img_info(scan, &Scan_Width, &Scan_Height) != 0;
     if (_lclose(scan) != 0 || !sized)
-        return finish(false);
+        return finish_save(false);
 
     const uint32_t w = Scan_Width;
     SaveStrips plan;
     if (plan_save_strips(TGA_TRUE_STRIP_BYTES, 3 * w, Scan_Height, &plan) == 0 ||
         !write_header(false, TGA_TRUE, mode == 1 ? 24 : 16, TGA_TOP_FIRST))
-        return finish(false);
+        return finish_save(false);
     for (uint32_t s = 0; s < plan.count; ++s) {
         const uint32_t rows = s + 1 == plan.count ? plan.last_rows : plan.rows;
         const uint32_t bytes = rows * 3 * w;
         if (get_strip(EncBuf, bytes, infh) == 0)
-            return finish(false);
+            return finish_save(false);
         const RGBLDesc desc{static_cast<uint16_t>(w), bytes};
         RGBL_RGBT_BUF(ScanBuf, EncBuf, &desc);
         fmt_rgbtga24(EncBuf, ScanBuf, bytes, mode);
         if (put_strip(EncBuf, mode == 1 ? bytes : bytes / 3 * 2, outfh) == 0)
-            return finish(false);
+            return finish_save(false);
     }
-    return finish(true);
+    return finish_save(true);
 }

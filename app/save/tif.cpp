@@ -57,20 +57,6 @@ bool write_block(TifFile& t, const uint8_t* data, uint32_t bytes) {
     return true;
 }
 
-int finish(bool ok) {
-    const bool closed = close_save_files() != 0;
-    return ok && closed ? 1 : 0;
-}
-
-/* Opens the source into infh and creates dest into outfh. */
-bool open_files(const char* source, const char* dest) {
-    infh = _lopen(source, READ);
-    if (infh == HFILE_ERROR)
-        return false;
-    outfh = _lcreat(dest, 0);
-    return outfh != HFILE_ERROR;
-}
-
 /* Reads the size from the PXF header of fh, keeping the image class the
  * static descriptor holds. */
 bool read_size(HFILE fh, TifFile& t) {
@@ -235,8 +221,8 @@ int write_rendered(TifKind kind, const char* source, const char* dest, uint8_t* 
         return 0;
     TifFile t{};
     t.kind = kind;
-    if (!open_files(source, dest) || !read_size(infh, t) || !plan_strips(t))
-        return finish(false);
+    if (!open_save_files(source, dest) || !read_size(infh, t) || !plan_strips(t))
+        return finish_save(false);
     if (kind == TIF_BW) {
         t.offsets = EncBuf + BW_OFFSETS_AT;
         t.counts = EncBuf + BW_COUNTS_AT;
@@ -251,7 +237,7 @@ int write_rendered(TifKind kind, const char* source, const char* dest, uint8_t* 
     if (ok && kind == TIF_COLOUR)
         ok = write_colour_map(t, PalBuf, EncBuf);
     ok = ok && write_rendered_strips(t, ScanBuf, EncBuf, LocalBuf) && write_tail(t, EncBuf);
-    return finish(ok);
+    return finish_save(ok);
 }
 
 /* The size of the raw scan: that of the rendered scan file. */
@@ -300,12 +286,12 @@ int rgb2tif24(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* E
         return 0;
     TifFile t{};
     t.kind = TIF_TRUE;
-    if (!open_files(source, dest) || _llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS ||
+    if (!open_save_files(source, dest) || _llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS ||
         !read_scan_size(t) || !plan_strips(t))
-        return finish(false);
+        return finish_save(false);
     t.offsets = ScanBuf;
     t.counts = ScanBuf + TABLE_COUNTS_AT;
     const bool ok =
         write_head(t, EncBuf) && write_true_strips(t, EncBuf, Strip2Buf) && write_tail(t, EncBuf);
-    return finish(ok);
+    return finish_save(ok);
 }
