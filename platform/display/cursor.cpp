@@ -13,15 +13,22 @@ template <class F> void change(F f) {
     std::lock_guard lock(cursor_mutex);
     CursorState before = state;
     f(state);
-    if (before.shape != state.shape || before.x != state.x || before.y != state.y ||
-        before.visible != state.visible)
+    if (before.shape != state.shape || before.image != state.image || before.x != state.x ||
+        before.y != state.y || before.visible != state.visible)
         ++state.generation;
 }
 
 } // namespace
 
 void set_cursor_shape(CursorShape shape) {
-    change([&](CursorState& s) { s.shape = shape; });
+    change([&](CursorState& s) {
+        s.shape = shape;
+        s.image = nullptr;
+    });
+}
+
+void set_cursor_image(const CursorImage* image) {
+    change([&](CursorState& s) { s.image = image; });
 }
 
 void set_cursor_visible(bool visible) {
@@ -43,7 +50,7 @@ CursorState cursor_state() {
 void draw_cursor(uint32_t* pixels, int width, int height, const CursorState& cursor) {
     if (!cursor.visible)
         return;
-    const CursorImage& image = cursor_image(cursor.shape);
+    const CursorImage& image = cursor.image != nullptr ? *cursor.image : cursor_image(cursor.shape);
     for (int row = 0; row < image.height; ++row) {
         int y = cursor.y - image.hot_y + row;
         if (y < 0 || y >= height)

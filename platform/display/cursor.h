@@ -16,14 +16,19 @@ enum class CursorShape : uint8_t {
     Cross,
 };
 
+struct CursorImage;
+
 struct CursorState {
     CursorShape shape = CursorShape::Arrow;
-    int x = 0, y = 0;        // screen pixels
-    bool visible = true;     // false hides it (ShowCursor, a hidden shape)
-    uint64_t generation = 0; // changes with every change of the above
+    const CursorImage* image = nullptr; // a module's own picture instead of the shape
+    int x = 0, y = 0;                   // screen pixels
+    bool visible = true;                // false hides it (ShowCursor, a hidden shape)
+    uint64_t generation = 0;            // changes with every change of the above
 };
 
 void set_cursor_shape(CursorShape shape);
+// A module's picture (it must outlive its use); null goes back to the shape.
+void set_cursor_image(const CursorImage* image);
 void set_cursor_visible(bool visible);
 void set_cursor_position(int x, int y);
 CursorState cursor_state();

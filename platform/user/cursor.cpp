@@ -4,10 +4,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "display/cursor.h"
 #include "kernel/handles.h"
 #include "pixplat/kernel.h"
+#include "user/picture.h"
 #include "user/screen.h"
 
 namespace pix {
@@ -17,6 +20,7 @@ namespace {
 struct CursorObject {
     screen::CursorShape shape = screen::CursorShape::Arrow;
     const PixResource* resource = nullptr; // a module's cursor
+    std::optional<CursorImage> image;      // its picture (the arrow when unusable)
 };
 
 struct SystemCursor {
@@ -41,7 +45,7 @@ class Cursors {
         for (size_t i = 0; i < std::size(kSystem); ++i)
             if (std::strcmp(kSystem[i].name, name) == 0) {
                 if (system_[i] == 0)
-                    system_[i] = add(CursorObject{kSystem[i].shape, nullptr});
+                    system_[i] = add(CursorObject{kSystem[i].shape, nullptr, std::nullopt});
                 return system_[i];
             }
         return 0;
@@ -51,7 +55,10 @@ class Cursors {
         auto it = by_resource_.find(res);
         if (it != by_resource_.end())
             return it->second;
-        const HCURSOR h = add(CursorObject{screen::CursorShape::Arrow, res});
+        CursorObject c{screen::CursorShape::Arrow, res, std::nullopt};
+        if (const PixPicture* p = resource_picture(res))
+            c.image = CursorImage{p->width, p->height, p->hot_x, p->hot_y, p->rows};
+        const HCURSOR h = add(std::move(c));
         if (h != 0)
             by_resource_[res] = h;
         return h;
@@ -84,13 +91,18 @@ class Cursors {
 
     void apply() {
         const auto* c = HandleTable::instance().get<CursorObject>(current_, HandleKind::Cursor);
-        screen::CursorShape shape = c != nullptr ? c->shape : screen::CursorShape::Hidden;
-        if (count_ < 0)
-            shape = screen::CursorShape::Hidden;
-        if (shape != shown_) {
-            shown_ = shape;
-            screen::set_cursor_shape(shape);
-        }
+        if (c == nullptr || count_ < 0)
+            c = nullptr;
+        if (c == shown_ && shown_once_)
+            return;
+        shown_ = c;
+        shown_once_ = true;
+        if (c == nullptr)
+            screen::set_cursor_shape(screen::CursorShape::Hidden);
+        else if (c->image)
+            screen::set_cursor_picture(&*c->image);
+        else
+            screen::set_cursor_shape(c->shape);
     }
 
     std::vector<std::unique_ptr<CursorObject>> objects_;
@@ -98,7 +110,8 @@ class Cursors {
     std::map<const PixResource*, HCURSOR> by_resource_;
     HCURSOR current_ = 0;
     int count_ = 0;
-    screen::CursorShape shown_ = screen::CursorShape::Arrow;
+    const CursorObject* shown_ = nullptr;
+    bool shown_once_ = false;
 };
 
 } // namespace

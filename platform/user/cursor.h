@@ -1,6 +1,6 @@
 // Cursors: the system's (arrow, I-beam, hourglass, cross) and a module's
-// "CURSOR" resources (kept as they are and shown as the arrow for now), the
-// cursor shown and the show count.
+// "CURSOR" resources (their pictures; the arrow for a picture that cannot be
+// used), the cursor shown and the show count.
 #pragma once
 
 #include "pixplat/window.h"

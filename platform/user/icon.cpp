@@ -1,6 +1,6 @@
-// LoadIcon and DrawIcon. Icons are drawn as simple built-in pictures: the
-// system's icons each with its sign, and a module's "ICON" resources (kept
-// as they are) as the picture of an application window.
+// LoadIcon and DrawIcon. The system's icons are simple built-in pictures,
+// each with its sign; a module's "ICON" resource is drawn from its picture
+// (as the picture of an application window when it cannot be used).
 #include <cstring>
 #include <map>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "pixplat/kernel.h"
 #include "pixplat/window.h"
 #include "user/metrics.h"
+#include "user/picture.h"
 #include "user/syscolor.h"
 
 namespace pix {
@@ -20,7 +21,7 @@ enum class Picture { Application, Hand, Question, Exclamation, Asterisk };
 
 struct IconObject {
     Picture picture = Picture::Application;
-    const PixResource* resource = nullptr;
+    const PixPicture* own = nullptr; // a module's picture
 };
 
 struct SystemIcon {
@@ -54,7 +55,7 @@ class Icons {
         auto it = by_resource_.find(res);
         if (it != by_resource_.end())
             return it->second;
-        const HICON h = add(IconObject{Picture::Application, res});
+        const HICON h = add(IconObject{Picture::Application, resource_picture(res)});
         if (h != 0)
             by_resource_[res] = h;
         return h;
@@ -86,6 +87,32 @@ void sign(HDC dc, int x, int y, const char* text) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     DrawText(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// The colour of a character of a module's picture; false for transparent.
+bool picture_colour(char c, COLORREF* colour) {
+    struct Entry {
+        char c;
+        COLORREF colour;
+    };
+    static constexpr Entry kColours[] = {
+        {'X', RGB(0, 0, 0)},     {'o', RGB(255, 255, 255)}, {'r', RGB(255, 0, 0)},
+        {'g', RGB(0, 255, 0)},   {'b', RGB(0, 0, 255)},     {'y', RGB(255, 255, 0)},
+        {'c', RGB(0, 255, 255)}, {'m', RGB(255, 0, 255)},   {'.', RGB(128, 128, 128)},
+    };
+    for (const Entry& e : kColours)
+        if (e.c == c) {
+            *colour = e.colour;
+            return true;
+        }
+    return false;
+}
+
+void draw_own_picture(HDC dc, int x, int y, const PixPicture& p) {
+    for (int row = 0; row < p.height; ++row)
+        for (int col = 0; col < p.width; ++col)
+            if (COLORREF colour; picture_colour(p.rows[row][col], &colour))
+                SetPixel(dc, x + col, y + row, colour);
 }
 
 void draw_picture(HDC dc, int x, int y, Picture p) {
@@ -141,6 +168,9 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
         pix::HandleTable::instance().get<pix::IconObject>(icon, pix::HandleKind::Icon);
     if (obj == nullptr)
         return FALSE;
-    pix::draw_picture(dc, x, y, obj->picture);
+    if (obj->own != nullptr)
+        pix::draw_own_picture(dc, x, y, *obj->own);
+    else
+        pix::draw_picture(dc, x, y, obj->picture);
     return TRUE;
 }

@@ -112,6 +112,11 @@ void set_cursor_shape(CursorShape shape) {
     set_cursor_visible(true);
 }
 
+void set_cursor_picture(const CursorImage* image) {
+    pix::set_cursor_image(image);
+    set_cursor_visible(true);
+}
+
 void set_cursor_position(int x, int y) {
     pix::set_cursor_position(x, y);
 }

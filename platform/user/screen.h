@@ -9,6 +9,10 @@
 #include "gdi/region.h"
 #include "pixplat/types.h"
 
+namespace pix {
+struct CursorImage;
+}
+
 namespace pix::screen {
 
 int width();
@@ -37,6 +41,8 @@ void wait_input(int ms);
 
 enum class CursorShape { Arrow, IBeam, Wait, Cross, Hidden };
 void set_cursor_shape(CursorShape shape);
+// A module's cursor picture, shown until the next set_cursor_shape.
+void set_cursor_picture(const CursorImage* image);
 // Where the backend draws the cursor.
 void set_cursor_position(int x, int y);
 

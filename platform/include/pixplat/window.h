@@ -384,6 +384,18 @@ PIXAPI int GetKeyState(int vk);
 #define IDI_QUESTION "#32514"
 #define IDI_EXCLAMATION "#32515"
 #define IDI_ASTERISK "#32516"
+/* The data of a module's "CURSOR" and "ICON" resources: a picture drawn as
+ * text, one string of width characters per row: ' ' transparent, 'X'
+ * black, 'o' white, and in icons also 'r' red, 'g' green, 'b' blue, 'y'
+ * yellow, 'c' cyan, 'm' magenta, '.' gray. hot_x, hot_y: a cursor's hot
+ * spot. At most 64 x 64. */
+typedef struct PixPicture {
+    int16_t width, height;
+    int16_t hot_x, hot_y;
+    const char* const* rows;
+} PixPicture;
+#define PIX_PICTURE_MAX 64
+
 /* instance 0: a system cursor (IDC_...); otherwise a "CURSOR" resource. */
 PIXAPI HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 PIXAPI HCURSOR SetCursor(HCURSOR cursor);
