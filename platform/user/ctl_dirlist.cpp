@@ -101,23 +101,23 @@ namespace {
 // it as the pattern. A path whose last part names a directory is listed
 // with "*.*". Returns false, changing nothing, when the directory does
 // not exist.
-bool enter_directory(std::string& spec) {
-    if (spec.empty())
-        spec = "*.*";
-    const size_t cut = spec.find_last_of("\\:");
-    std::string dir = cut == std::string::npos ? std::string() : spec.substr(0, cut + 1);
-    std::string last = cut == std::string::npos ? spec : spec.substr(cut + 1);
+bool enter_directory(std::string& pattern) {
+    if (pattern.empty())
+        pattern = "*.*";
+    const size_t cut = pattern.find_last_of("\\:");
+    std::string dir = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
+    std::string last = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
     if (!last.empty() && !pix::ctl::has_wildcard(last)) {
         // "SUB", "..", "C:\WORK\SUB": a directory, when it is one.
         DOSFINDDATA fd{};
         const bool dots = last == "." || last == "..";
         bool is_dir = dots;
-        if (!dots && DosFindFirst(spec.c_str(), DOSATTR_DIRECTORY, &fd) == 0) {
+        if (!dots && DosFindFirst(pattern.c_str(), DOSATTR_DIRECTORY, &fd) == 0) {
             is_dir = (fd.attrib & DOSATTR_DIRECTORY) != 0;
             DosFindClose(&fd);
         }
         if (is_dir) {
-            dir = spec;
+            dir = pattern;
             last = "*.*";
         }
     }
@@ -134,19 +134,19 @@ bool enter_directory(std::string& spec) {
         if (DosChDir(target.c_str()) != 0)
             return false;
     }
-    spec = last;
+    pattern = last;
     return true;
 }
 
 } // namespace
 
 int DlgDirList(HWND dlg, LPSTR path_spec, int id_list, int id_static, UINT attr) {
-    std::string spec = path_spec != nullptr ? path_spec : "";
-    if (!enter_directory(spec))
+    std::string pattern = path_spec != nullptr ? path_spec : "";
+    if (!enter_directory(pattern))
         return FALSE;
     // The pattern goes back into the caller's string when it fits there.
-    if (path_spec != nullptr && spec.size() <= std::strlen(path_spec))
-        std::memcpy(path_spec, spec.c_str(), spec.size() + 1);
+    if (path_spec != nullptr && pattern.size() <= std::strlen(path_spec))
+        std::memcpy(path_spec, pattern.c_str(), pattern.size() + 1);
     if (id_list != 0) {
         const HWND list = GetDlgItem(dlg, id_list);
         if (list == 0)
@@ -154,7 +154,7 @@ int DlgDirList(HWND dlg, LPSTR path_spec, int id_list, int id_static, UINT attr)
         SendMessage(list, WM_SETREDRAW, FALSE, 0);
         SendMessage(list, LB_RESETCONTENT, 0, 0);
         SendMessage(list, LB_DIR, static_cast<WPARAM>(attr),
-                    reinterpret_cast<LPARAM>(spec.c_str()));
+                    reinterpret_cast<LPARAM>(pattern.c_str()));
         SendMessage(list, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(list, nullptr, TRUE);
     }

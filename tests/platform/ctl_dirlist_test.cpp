@@ -95,9 +95,9 @@ TEST_F(CtlDirTest, LbDirListsTheKindsAsked) {
 
 TEST_F(CtlDirTest, DlgDirListEntersTheDirectoryAndShowsIt) {
     const std::string start = cwd();
-    char spec[128] = "SUB\\*.PXF";
-    ASSERT_TRUE(DlgDirList(dlg_, spec, kList, kStatic, kOpenAttr));
-    EXPECT_STREQ(spec, "*.PXF");
+    char path[128] = "SUB\\*.PXF";
+    ASSERT_TRUE(DlgDirList(dlg_, path, kList, kStatic, kOpenAttr));
+    EXPECT_STREQ(path, "*.PXF");
     EXPECT_EQ(cwd(), start + "\\SUB");
     EXPECT_EQ(shown(), "C:\\" + start + "\\SUB");
     EXPECT_EQ(items(), (Names{"[-c-]", "[..]", "C.PXF"}));
@@ -115,17 +115,17 @@ TEST_F(CtlDirTest, DlgDirListOfAMissingDirectoryChangesNothing) {
     const std::string before = cwd();
     const Names listed = items();
     const std::string text = shown();
-    char spec[128] = "NOWHERE\\*.PXF";
-    EXPECT_FALSE(DlgDirList(dlg_, spec, kList, kStatic, kOpenAttr));
-    EXPECT_STREQ(spec, "NOWHERE\\*.PXF");
+    char path[128] = "NOWHERE\\*.PXF";
+    EXPECT_FALSE(DlgDirList(dlg_, path, kList, kStatic, kOpenAttr));
+    EXPECT_STREQ(path, "NOWHERE\\*.PXF");
     EXPECT_EQ(cwd(), before);
     EXPECT_EQ(items(), listed);
     EXPECT_EQ(shown(), text);
 }
 
 TEST_F(CtlDirTest, DlgDirSelectTurnsEntriesIntoNames) {
-    char spec[128] = "*.PXF";
-    ASSERT_TRUE(DlgDirList(dlg_, spec, kList, kStatic, kOpenAttr));
+    char path[128] = "*.PXF";
+    ASSERT_TRUE(DlgDirList(dlg_, path, kList, kStatic, kOpenAttr));
     struct Case {
         const char* entry;
         const char* name;
