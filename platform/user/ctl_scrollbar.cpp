@@ -92,21 +92,6 @@ void send(HWND wnd, int code, int pos = 0) {
                 MAKELONG(static_cast<int16_t>(pos), wnd));
 }
 
-int code_of(ScrollPart part) {
-    switch (part) {
-    case ScrollPart::LineLo:
-        return SB_LINEUP;
-    case ScrollPart::LineHi:
-        return SB_LINEDOWN;
-    case ScrollPart::PageLo:
-        return SB_PAGEUP;
-    case ScrollPart::PageHi:
-        return SB_PAGEDOWN;
-    default:
-        return SB_ENDSCROLL;
-    }
-}
-
 void press(HWND wnd, BarState& s, POINT p) {
     const ScrollPart part = scroll_part_at(geometry(wnd, s.bar), p.x, p.y);
     if (part == ScrollPart::None)
@@ -122,7 +107,7 @@ void press(HWND wnd, BarState& s, POINT p) {
         return;
     }
     SetTimer(wnd, kRepeatTimer, kFirstRepeatMs, nullptr);
-    send(wnd, code_of(part));
+    send(wnd, scroll_code_of(part));
 }
 
 void drag(HWND wnd, BarState& s, POINT p) {
@@ -170,7 +155,7 @@ void repeat(HWND wnd, BarState& s) {
     if (s.pressed == ScrollPart::None || s.pressed == ScrollPart::Thumb)
         return;
     if (scroll_part_at(geometry(wnd, s.bar), s.mouse.x, s.mouse.y) == s.pressed)
-        send(wnd, code_of(s.pressed));
+        send(wnd, scroll_code_of(s.pressed));
 }
 
 bool on_key(HWND wnd, WPARAM vk) {

@@ -41,21 +41,6 @@ void send_scroll(HWND wnd, int bar, int code, int pos = 0) {
                 MAKELONG(static_cast<int16_t>(pos), 0));
 }
 
-int code_of(ScrollPart part) {
-    switch (part) {
-    case ScrollPart::LineLo:
-        return SB_LINEUP;
-    case ScrollPart::LineHi:
-        return SB_LINEDOWN;
-    case ScrollPart::PageLo:
-        return SB_PAGEUP;
-    case ScrollPart::PageHi:
-        return SB_PAGEDOWN;
-    default:
-        return SB_ENDSCROLL;
-    }
-}
-
 // A press on a scroll bar, followed until the button goes up.
 class ScrollTracker : public Tracker {
   public:
@@ -80,7 +65,7 @@ class ScrollTracker : public Tracker {
             return true;
         }
         repeat_ = Timers::instance().set_callback(kFirstRepeatMs, [this] { repeat(); });
-        send_scroll(wnd_, bar_, code_of(part_));
+        send_scroll(wnd_, bar_, scroll_code_of(part_));
         return tree().find(wnd_) != nullptr;
     }
 
@@ -157,7 +142,7 @@ class ScrollTracker : public Tracker {
             return;
         // The last thing done here: the window procedure may end the
         // tracking, and this object with it.
-        send_scroll(wnd_, bar_, code_of(part_));
+        send_scroll(wnd_, bar_, scroll_code_of(part_));
     }
 
     HWND wnd_;
@@ -257,6 +242,21 @@ void start_scroll_tracking(HWND wnd, int bar, int x, int y) {
 
 void set_scroll_control_hooks(const ScrollControlHooks& hooks) {
     control_hooks = hooks;
+}
+
+int scroll_code_of(ScrollPart part) {
+    switch (part) {
+    case ScrollPart::LineLo:
+        return SB_LINEUP;
+    case ScrollPart::LineHi:
+        return SB_LINEDOWN;
+    case ScrollPart::PageLo:
+        return SB_PAGEUP;
+    case ScrollPart::PageHi:
+        return SB_PAGEDOWN;
+    default:
+        return SB_ENDSCROLL;
+    }
 }
 
 } // namespace pix

@@ -25,6 +25,10 @@ struct ScrollGeometry {
 
 enum class ScrollPart { None, LineLo, LineHi, PageLo, PageHi, Thumb };
 
+// The scroll code a press on the part sends (SB_ENDSCROLL for the thumb
+// and nothing).
+int scroll_code_of(ScrollPart part);
+
 // The bar of a window (SB_HORZ or SB_VERT), the thumb at the position
 // shown (the tracked one while the thumb is dragged).
 ScrollGeometry scroll_geometry(const Wnd* w, int bar);
