@@ -3,12 +3,12 @@
  */
 #include "render/hist.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/message.h"
 #include "core/pixapp.h"
 #include "image/pxf.h"
-#include "image/tlp.h"
 #include "pixora/resman.h"
 #include "pixora/scanrec.h"
 #include "render/progress.h"
@@ -73,6 +73,58 @@ bool slab_occupied(const Box* box, int axis, int32_t v) {
                 if (cell_count(cell_index(r, g, b)) != 0)
                     return true;
     return false;
+}
+
+/* The cells of a line's pixels from its red, green and blue planes. */
+void plane_cells(uint16_t* cells, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
+                 uint32_t width) {
+    for (uint32_t x = 0; x < width; ++x)
+        cells[x] =
+            static_cast<uint16_t>(((red[x] >> 3) << 10) | ((green[x] >> 3) << 5) | (blue[x] >> 3));
+}
+
+/* Counts a chunk of lines that each hold a red, a green and a blue plane
+ * of width bytes (at most HIST_MAX_WIDTH), each pixel in its cell as
+ * process_scan counts it. */
+void count_planes(const uint8_t* planes, uint32_t width, uint32_t lines, uint8_t* bh,
+                  uint16_t* wh) {
+    uint16_t cells[HIST_MAX_WIDTH];
+    for (uint32_t line = 0; line < lines; ++line) {
+        const uint8_t* red = planes + 3 * width * line;
+        plane_cells(cells, red, red + width, red + 2 * width, width);
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint16_t cell = cells[x];
+            if (wh[cell] != 0xFFFF) {
+                ++wh[cell];
+            } else if (bh[cell] != 0xFF) {
+                wh[cell] = 0;
+                ++bh[cell];
+            }
+        }
+    }
+}
+
+/* The extremes of each channel over the counted cells, which are those of
+ * the pixels: a cell that holds a pixel never counts 0 again. */
+void occupied_bounds(int16_t* rmin, int16_t* rmax, int16_t* gmin, int16_t* gmax, int16_t* bmin,
+                     int16_t* bmax) {
+    uint32_t reds = 0, greens = 0, blues = 0;
+    for (uint32_t i = 0; i < HIST_CELLS; ++i)
+        if (bhist[i] != 0 || whist[i] != 0) {
+            reds |= 1u << (i >> 10);
+            greens |= 1u << ((i >> 5) & 31);
+            blues |= 1u << (i & 31);
+        }
+    auto bound = [](uint32_t set, int16_t* lo, int16_t* hi) {
+        for (int16_t v = 0; v < 32; ++v)
+            if ((set >> v) & 1u) {
+                *lo = std::min(*lo, v);
+                *hi = std::max(*hi, v);
+            }
+    };
+    bound(reds, rmin, rmax);
+    bound(greens, gmin, gmax);
+    bound(blues, bmin, bmax);
 }
 
 /* Allocates and locks one block of init_histogram; on failure shows the
@@ -204,22 +256,26 @@ int get_histogram(HFILE /*output*/, HFILE input) {
         const uint32_t lines = remaining < chunk_lines ? remaining : chunk_lines;
         remaining -= lines;
         const UINT bytes = lines * line_bytes;
-        uint8_t* target = desc.line_planar == 1 ? planes : triplets;
-        if (_lread(input, target, bytes) != bytes) {
+        const bool line_planar = desc.line_planar == 1;
+        if (_lread(input, line_planar ? planes : triplets, bytes) != bytes) {
             AlertR(MSG_READ_TMP);
             CleanProcResource(PID_GET_HISTOGRAM);
             return -1;
         }
-        if (desc.line_planar == 1) {
-            const RGBLDesc chunk = {static_cast<uint16_t>(width), bytes};
-            RGBL_RGBT_BUF(triplets, planes, &chunk);
-        }
-        process_scan(triplets, bhist, whist, 3, bytes, &rmin, &rmax, &gmin, &gmax, &bmin, &bmax);
+        /* Planes are counted where they are read; their extremes follow
+         * from the histogram once every chunk is in. */
+        if (line_planar)
+            count_planes(planes, width, lines, bhist, whist);
+        else
+            process_scan(triplets, bhist, whist, 3, bytes, &rmin, &rmax, &gmin, &gmax, &bmin,
+                         &bmax);
         const int done = 100 - static_cast<int>(static_cast<double>(remaining) /
                                                 static_cast<double>(height) * 100.0);
         std::snprintf(str, sizeof str, " Pre-processing %d%s complete ", done, "%");
         ShowProgress(str);
     }
+    if (desc.line_planar == 1)
+        occupied_bounds(&rmin, &rmax, &gmin, &gmax, &bmin, &bmax);
     first->rmin = rmin;
     first->rmax = rmax;
     first->gmin = gmin;

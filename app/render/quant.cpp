@@ -8,7 +8,6 @@
 #include "core/message.h"
 #include "core/pixapp.h"
 #include "image/pxf.h"
-#include "image/tlp.h"
 #include "pixora/resman.h"
 #include "pixora/scanrec.h"
 #include "render/progress.h"
@@ -28,6 +27,26 @@ int fail(int msg) {
     AlertR(msg);
     CleanProcResource(PID_QUANT);
     return -1;
+}
+
+/* quantize_line (shift 3) for a chunk of lines that each hold a red, a
+ * green and a blue plane of width bytes (at most QUANT_MAX_WIDTH): pixel i
+ * of the chunk lands at out[i]. The cells of a line are worked out first,
+ * all together, then looked up. */
+void quantize_planes(uint8_t* out, const uint8_t* planes, const uint8_t* table, uint32_t width,
+                     uint32_t lines, uint8_t offset) {
+    uint16_t cells[QUANT_MAX_WIDTH];
+    for (uint32_t line = 0; line < lines; ++line) {
+        const uint8_t* red = planes + 3 * width * line;
+        const uint8_t* green = red + width;
+        const uint8_t* blue = green + width;
+        for (uint32_t x = 0; x < width; ++x)
+            cells[x] = static_cast<uint16_t>(((red[x] >> 3) << 10) | ((green[x] >> 3) << 5) |
+                                             (blue[x] >> 3));
+        uint8_t* o = out + width * line;
+        for (uint32_t x = 0; x < width; ++x)
+            o[x] = static_cast<uint8_t>(table[cells[x]] + offset);
+    }
 }
 
 int fail_locked(int msg) {
@@ -80,12 +99,12 @@ int quant(HFILE input, HFILE output) {
         if (desc.line_planar == 1) {
             if (_lread(input, planes, n) != n)
                 return fail(MSG_READ_TMP);
-            const RGBLDesc chunk = {static_cast<uint16_t>(width), n};
-            RGBL_RGBT_BUF(triplets, planes, &chunk);
-        } else if (_lread(input, triplets, n) != n) {
-            return fail(MSG_READ_TMP);
+            quantize_planes(triplets, planes, Smallhist, width, n / (3 * width), 1);
+        } else {
+            if (_lread(input, triplets, n) != n)
+                return fail(MSG_READ_TMP);
+            quantize_line(triplets, Smallhist, n / 3, 1, 3);
         }
-        quantize_line(triplets, Smallhist, n / 3, 1, 3);
         if (_lwrite(output, triplets, n / 3) != n / 3)
             return fail(MSG_WRITE_PXF);
         const int done = 100 - static_cast<int>(static_cast<double>(remaining) /

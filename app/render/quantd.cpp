@@ -4,6 +4,7 @@
 #include "render/quantd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -34,8 +35,8 @@ namespace {
 uint8_t candidates[768];
 uint8_t clamp[256];
 /* The blue part of each candidate's distance from each of the 32 blues,
- * shifted to its place in a search key. */
-uint32_t blue_keys[256][32];
+ * shifted to its place in a search key (at most 11907 x 256 + 255). */
+int32_t blue_keys[256][32];
 
 int fail(int msg) {
     AlertR(msg);
@@ -49,19 +50,19 @@ void* alloc_locked(DWORD size, HGLOBAL* h) {
     return *h != 0 ? GlobalLock(*h) : nullptr;
 }
 
-/* Reads the bytes of lines lines into place, as triplets: straight, or
- * through the plane buffer when the file holds each line as three
- * planes. */
-bool read_lines(HFILE input, uint8_t* place, uint8_t* planes, uint32_t width, uint32_t lines,
-                bool line_planar) {
+/* Reads the bytes of lines lines into place as the file holds them:
+ * triplets, or each line as three planes, which the planes kernel dithers
+ * where they are. */
+bool read_lines(HFILE input, uint8_t* place, uint32_t width, uint32_t lines) {
     const UINT bytes = 3 * width * lines;
-    if (!line_planar)
-        return _lread(input, place, bytes) == bytes;
-    if (_lread(input, planes, bytes) != bytes)
-        return false;
-    const RGBLDesc chunk = {static_cast<uint16_t>(width), bytes};
-    RGBL_RGBT_BUF(place, planes, &chunk);
-    return true;
+    return _lread(input, place, bytes) == bytes;
+}
+
+/* dither_fscolor in the layout of the file's lines. */
+void dither_lines(uint8_t* buf, int8_t* err, uint32_t width, uint32_t lines, uint32_t row_len,
+                  bool line_planar) {
+    const auto kernel = line_planar ? &dither_fscolor_planes : &dither_fscolor;
+    kernel(buf, err, static_cast<uint16_t>(width), lines, row_len, clamp, Smallhist, rm, gm, bm);
 }
 
 /* The colour table of the whole cube: each cell's 5-bit corner doubled to
@@ -73,7 +74,8 @@ bool read_lines(HFILE input, uint8_t* place, uint8_t* planes, uint32_t width, ui
  * candidates are taken in the order of their red distance alone; for each
  * green the 32 blues of the row are searched together, and the search of
  * the row ends at the first candidate whose red distance alone exceeds
- * the best key of every blue, as no later one can come nearer. */
+ * the best key of every blue, as no later one can come nearer; one whose
+ * red and green key exceeds them is passed over. */
 void build_cube_table(int searched) {
     candidates[0] = candidates[1] = candidates[2] = 0;
     for (int i = 0; i < 254; ++i) {
@@ -83,7 +85,7 @@ void build_cube_table(int searched) {
     }
     candidates[765] = candidates[766] = candidates[767] = 63;
     FillSquares();
-    auto square = [](int d) { return static_cast<uint32_t>(squares[d < 0 ? -d : d]); };
+    auto square = [](int d) { return static_cast<int32_t>(squares[d < 0 ? -d : d]); };
     for (int c = 1; c <= searched; ++c)
         for (int k = 0; k < 32; ++k)
             blue_keys[c][k] = square(candidates[3 * c + 2] - 2 * k) << 8;
@@ -93,22 +95,25 @@ void build_cube_table(int searched) {
                       "%");
         ShowProgress(str);
         /* The candidates by red key (red distance x 256 + position). */
-        uint32_t by_red[256];
+        int32_t by_red[256];
         for (int c = 1; c <= searched; ++c)
-            by_red[c - 1] = (square(candidates[3 * c] - 2 * i) << 8) | static_cast<uint32_t>(c);
+            by_red[c - 1] = (square(candidates[3 * c] - 2 * i) << 8) | c;
         std::sort(by_red, by_red + searched);
         for (int j = 0; j < 32; ++j) {
-            uint32_t best[32];
-            for (uint32_t& b : best)
-                b = 0xFFFFFFFFu;
-            uint32_t worst = 0xFFFFFFFFu;
+            int32_t best[32];
+            for (int32_t& b : best)
+                b = INT32_MAX;
+            int32_t worst = INT32_MAX;
             for (int n = 0; n < searched; ++n) {
-                const uint32_t red = by_red[n];
-                if ((red & ~0xFFu) > worst)
+                const int32_t red = by_red[n];
+                if ((red & ~0xFF) > worst)
                     break;
                 const int c = static_cast<int>(red & 0xFF);
-                const uint32_t part = red + (square(candidates[3 * c + 1] - 2 * j) << 8);
-                const uint32_t* blue = blue_keys[c];
+                const int32_t part = red + (square(candidates[3 * c + 1] - 2 * j) << 8);
+                /* Too far already in red and green for every blue. */
+                if (part > worst)
+                    continue;
+                const int32_t* blue = blue_keys[c];
                 worst = 0;
                 for (int k = 0; k < 32; ++k) {
                     best[k] = std::min(best[k], part + blue[k]);
@@ -147,6 +152,8 @@ int quant_dither(HFILE input, HFILE output) {
     if (err == nullptr)
         return fail(h == 0 ? MSG_ERRBUF_ALLOC : MSG_ERRBUF_LOCK);
     auto* buf = static_cast<uint8_t*>(alloc_locked(size, &h));
+    /* The second line buffer of the pass; the lines are dithered where they
+     * are read, in either layout. */
     uint8_t* planes = buf != nullptr ? static_cast<uint8_t*>(alloc_locked(size, &h)) : nullptr;
     if (planes == nullptr)
         return fail(h == 0 ? MSG_BUFFER_ALLOC : MSG_BUFFER_LOCK);
@@ -176,20 +183,18 @@ int quant_dither(HFILE input, HFILE output) {
     /* The white line above the image is dithered like an image line, so
      * that its errors reach the first one; its own output is dropped. */
     uint32_t lines = height < chunk_lines ? height : chunk_lines;
-    if (!read_lines(input, buf + line_bytes, planes, width, lines, line_planar))
+    if (!read_lines(input, buf + line_bytes, width, lines))
         return fail(MSG_READ_TMP);
     std::memset(buf, 255, line_bytes);
-    dither_fscolor(buf, err, static_cast<uint16_t>(width), lines + 1, row_len, clamp, Smallhist, rm,
-                   gm, bm);
+    dither_lines(buf, err, width, lines + 1, row_len, line_planar);
     if (_lwrite(output, buf + width, width * lines) != width * lines)
         return fail(MSG_WRITE_PXF);
 
     for (uint32_t remaining = height - lines; remaining != 0; remaining -= lines) {
         lines = remaining < chunk_lines ? remaining : chunk_lines;
-        if (!read_lines(input, buf, planes, width, lines, line_planar))
+        if (!read_lines(input, buf, width, lines))
             return fail(MSG_READ_TMP);
-        dither_fscolor(buf, err, static_cast<uint16_t>(width), lines, row_len, clamp, Smallhist, rm,
-                       gm, bm);
+        dither_lines(buf, err, width, lines, row_len, line_planar);
         if (_lwrite(output, buf, width * lines) != width * lines)
             return fail(MSG_WRITE_PXF);
     }

@@ -12,21 +12,21 @@ namespace {
 /* The shares of a pixel's error: 7/16 to the next pixel, 5/16 below,
  * 3/16 below left and 1/16 below right, each rounded towards minus infinity
  * (arithmetic shifts), with the rounding rest also below right. */
-inline int right_share(int e) {
+constexpr int right_share(int e) {
     return (7 * e) >> 4;
 }
-inline int below_share(int e) {
+constexpr int below_share(int e) {
     return (5 * e) >> 4;
 }
-inline int below_left_share(int e) {
+constexpr int below_left_share(int e) {
     return (3 * e) >> 4;
 }
-inline int below_right_share(int e) {
+constexpr int below_right_share(int e) {
     const int s1 = e >> 4;
     return s1 + (e - (below_share(e) + right_share(e) + s1 + below_left_share(e)));
 }
 
-/* A line is dithered in two steps: along the line, each pixel's error is
+/* A gray line is dithered in two steps: along the line, each pixel's error is
  * carried to the next pixel and kept in its place of the next error row;
  * then spread_errors turns that plane of the row into what the next line
  * receives: below[x] = 5/16 of e[x] + 3/16 of e[x + 1] + 1/16 and the rest
@@ -88,46 +88,199 @@ void quantize_line(uint8_t* buf, const uint8_t* table, uint32_t count, uint8_t o
     }
 }
 
+namespace {
+
+/* The shares of an error e = q - palette value (-255..255, taken as a
+ * byte), looked up at e + 255: the carry to the next pixel with the 1 of
+ * its working value, and the shares below left, below and below right
+ * (the rest included) in the 16-bit lanes 0, 1 and 2 of a word, each
+ * raised by 256 so that no lane goes negative. */
+struct ShareTable {
+    intptr_t right_plus1[511];
+    uint64_t below[511];
+};
+
+constexpr ShareTable make_share_table() {
+    ShareTable t{};
+    for (int d = -255; d <= 255; ++d) {
+        const int e = static_cast<int8_t>(d);
+        t.right_plus1[d + 255] = right_share(e) + 1;
+        t.below[d + 255] = static_cast<uint64_t>(256 + below_left_share(e)) |
+                           static_cast<uint64_t>(256 + below_share(e)) << 16 |
+                           static_cast<uint64_t>(256 + below_right_share(e)) << 32;
+    }
+    return t;
+}
+
+constexpr ShareTable SHARES = make_share_table();
+
+/* One component of the colour dithering along a line. The shares go
+ * straight into the error row: lanes 0, 1 and 2 of the word collect the
+ * error bytes x - 1, x and x + 1 of the row, and byte x - 1 is complete
+ * once pixel x has given it its below-left share (each byte takes three
+ * shares, so a lane stays below 65536 and its low byte is the 8-bit sum).
+ * The last byte of the line is finished after the line: the same bytes as
+ * spread_errors gives in a second pass. The row can be the one the line
+ * reads its errors from above from: pixel x reads byte x, which nothing
+ * then needs, and writes byte x - 1. */
+struct Diffusion {
+    intptr_t carry = 1; /* to the next pixel, with the 1 of its working value */
+    uint64_t lanes = 0;
+
+    /* Hands on the error of pixel x, e + 255; x == 0 has no below-left
+     * neighbour. */
+    template <bool First> void hand_on(intptr_t e, int8_t* row, uint32_t x) {
+        lanes += SHARES.below[e];
+        if (!First)
+            row[x - 1] = static_cast<int8_t>(lanes);
+        lanes >>= 16;
+        carry = SHARES.right_plus1[e];
+    }
+    void end_line(int8_t* row, uint32_t width) const {
+        row[width - 1] = static_cast<int8_t>(lanes);
+        row[width] = 0;
+    }
+};
+
+/* A working value before it wraps to 8 bits: input >> 2 (0..63) plus an
+ * error byte plus a carry with its 1 (-55..56), so -183..246. The tables
+ * by working value take it from VALUE_LOW on, each entry that of the
+ * value's byte. */
+#define VALUE_LOW 192
+#define VALUE_SPAN 448
+
+/* What the colour dithering of a call looks up: by working value the
+ * clamped value, plus 255 for the error, and its part of the colour table
+ * index for each component; the colour table and the palette. */
+struct ColorLookup {
+    intptr_t clamp_255[VALUE_SPAN];
+    uint16_t index_r[VALUE_SPAN];
+    uint16_t index_g[VALUE_SPAN];
+    uint16_t index_b[VALUE_SPAN];
+    const uint8_t* table;
+    const uint8_t* pal_r;
+    const uint8_t* pal_g;
+    const uint8_t* pal_b;
+};
+
+/* One line of a colour dithering: pixel x has its components at
+ * in[step x], in[step x + gap] and in[step x + 2 gap]; its errors from
+ * above are byte x of the three planes of the error row, which also takes
+ * its errors for the next line. */
+struct ColorLine {
+    const uint8_t* in;
+    uint8_t* out;
+    int8_t* row_r;
+    int8_t* row_g;
+    int8_t* row_b;
+    Diffusion dr, dg, db;
+
+    template <bool First>
+    void pixel(uint32_t x, uint32_t step, uint32_t gap, const ColorLookup& t) {
+        /* Working values wrap in 8 bits; the tables do it, and the clamp
+         * table sorts them. */
+        const uint8_t* px = in + step * x;
+        const intptr_t vr = VALUE_LOW + (px[0] >> 2) + row_r[x] + dr.carry;
+        const intptr_t vg = VALUE_LOW + (px[gap] >> 2) + row_g[x] + dg.carry;
+        const intptr_t vb = VALUE_LOW + (px[2 * gap] >> 2) + row_b[x] + db.carry;
+        const uint8_t p = t.table[t.index_r[vr] + t.index_g[vg] + t.index_b[vb]];
+        out[x] = static_cast<uint8_t>(p + 1);
+        dr.hand_on<First>(t.clamp_255[vr] - t.pal_r[p], row_r, x);
+        dg.hand_on<First>(t.clamp_255[vg] - t.pal_g[p], row_g, x);
+        db.hand_on<First>(t.clamp_255[vb] - t.pal_b[p], row_b, x);
+    }
+    void end_line(uint32_t w) const {
+        dr.end_line(row_r, w);
+        dg.end_line(row_g, w);
+        db.end_line(row_b, w);
+    }
+};
+
+/* dither_fscolor over lines of triplets (step 3, gap 1) or of three planes
+ * (step 1, gap width). Every line works in place in error row 1. Two lines
+ * are dithered side by side, the second two pixels behind the first: its
+ * pixel x needs the first line's errors for bytes up to x, final once the
+ * first line is past x + 1, and writes only bytes the first line is done
+ * with. So the two lines' chains of look-ups overlap. The first line of a
+ * call goes alone, since the output of its successor lands on its input. */
+template <bool Planar>
+void dither_color_lines(uint8_t* buf, int8_t* err, uint32_t w, uint32_t lines, uint32_t row_len,
+                        const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
+                        const uint8_t* pal_g, const uint8_t* pal_b) {
+    if (w == 0 || lines == 0)
+        return;
+    const uint32_t step = Planar ? 1 : 3;
+    const uint32_t gap = Planar ? w : 1;
+    const uint32_t plane = w + 1;
+    ColorLookup t;
+    for (int i = 0; i < VALUE_SPAN; ++i) {
+        const uint8_t q = clamp[static_cast<uint8_t>(i - VALUE_LOW)];
+        const auto half = static_cast<uint16_t>(q >> 1);
+        t.clamp_255[i] = q + 255;
+        t.index_r[i] = static_cast<uint16_t>(half << 10);
+        t.index_g[i] = static_cast<uint16_t>(half << 5);
+        t.index_b[i] = half;
+    }
+    t.table = table;
+    t.pal_r = pal_r;
+    t.pal_g = pal_g;
+    t.pal_b = pal_b;
+    int8_t* row = err + row_len;
+    auto line_at = [&](uint32_t line) {
+        return ColorLine{
+            buf + 3 * w * line, buf + w * line, row, row + plane, row + 2 * plane, {}, {}, {}};
+    };
+
+    ColorLine first = line_at(0);
+    first.pixel<true>(0, step, gap, t);
+    for (uint32_t x = 1; x < w; ++x)
+        first.pixel<false>(x, step, gap, t);
+    first.end_line(w);
+
+    for (uint32_t line = 1; line < lines; line += 2) {
+        ColorLine a = line_at(line);
+        if (line + 1 == lines) {
+            a.pixel<true>(0, step, gap, t);
+            for (uint32_t x = 1; x < w; ++x)
+                a.pixel<false>(x, step, gap, t);
+            a.end_line(w);
+            break;
+        }
+        ColorLine b = line_at(line + 1);
+        a.pixel<true>(0, step, gap, t);
+        uint32_t bx = 0; /* the next pixel of the second line */
+        if (w > 1)
+            a.pixel<false>(1, step, gap, t);
+        if (w > 2) {
+            a.pixel<false>(2, step, gap, t);
+            b.pixel<true>(0, step, gap, t);
+            bx = 1;
+            for (uint32_t x = 3; x < w; ++x, ++bx) {
+                a.pixel<false>(x, step, gap, t);
+                b.pixel<false>(bx, step, gap, t);
+            }
+        }
+        a.end_line(w);
+        if (bx == 0)
+            b.pixel<true>(bx++, step, gap, t);
+        for (; bx < w; ++bx)
+            b.pixel<false>(bx, step, gap, t);
+        b.end_line(w);
+    }
+}
+
+} // namespace
+
 void dither_fscolor(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,
                     const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
                     const uint8_t* pal_g, const uint8_t* pal_b) {
-    const uint32_t w = width;
-    const uint32_t plane = w + 1;
-    const int8_t* row0_r = err;
-    const int8_t* row0_g = err + plane;
-    const int8_t* row0_b = err + 2 * plane;
-    int8_t* row1_r = err + row_len;
-    int8_t* row1_g = row1_r + plane;
-    int8_t* row1_b = row1_r + 2 * plane;
-    for (uint32_t line = 0; line < lines; ++line) {
-        std::memcpy(err, err + row_len, row_len);
-        const uint8_t* in = buf + 3 * w * line;
-        uint8_t* out = buf + w * line;
-        int carry_r = 0, carry_g = 0, carry_b = 0;
-        for (uint32_t x = 0; x < w; ++x) {
-            /* Working values wrap in 8 bits; the clamp table sorts them. */
-            const uint8_t qr =
-                clamp[static_cast<uint8_t>((in[3 * x] >> 2) + 1 + carry_r + row0_r[x])];
-            const uint8_t qg =
-                clamp[static_cast<uint8_t>((in[3 * x + 1] >> 2) + 1 + carry_g + row0_g[x])];
-            const uint8_t qb =
-                clamp[static_cast<uint8_t>((in[3 * x + 2] >> 2) + 1 + carry_b + row0_b[x])];
-            const uint8_t p = table[((qr >> 1) << 10) + ((qg >> 1) << 5) + (qb >> 1)];
-            out[x] = static_cast<uint8_t>(p + 1);
-            const int8_t er = static_cast<int8_t>(qr - pal_r[p]);
-            const int8_t eg = static_cast<int8_t>(qg - pal_g[p]);
-            const int8_t eb = static_cast<int8_t>(qb - pal_b[p]);
-            row1_r[x] = er;
-            row1_g[x] = eg;
-            row1_b[x] = eb;
-            carry_r = right_share(er);
-            carry_g = right_share(eg);
-            carry_b = right_share(eb);
-        }
-        spread_errors(row1_r, w);
-        spread_errors(row1_g, w);
-        spread_errors(row1_b, w);
-    }
+    dither_color_lines<false>(buf, err, width, lines, row_len, clamp, table, pal_r, pal_g, pal_b);
+}
+
+void dither_fscolor_planes(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines,
+                           uint32_t row_len, const uint8_t* clamp, const uint8_t* table,
+                           const uint8_t* pal_r, const uint8_t* pal_g, const uint8_t* pal_b) {
+    dither_color_lines<true>(buf, err, width, lines, row_len, clamp, table, pal_r, pal_g, pal_b);
 }
 
 void dither_fsgray(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,

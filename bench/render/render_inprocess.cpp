@@ -2,7 +2,8 @@
 // each run prepares the scan, creates the rendered file and runs the
 // mode's renderer, as pxftool render does. Prints the median milliseconds
 // of each task, one "name ms" line each.
-//   render_inprocess DIR RUNS
+//   render_inprocess DIR RUNS [TASK]
+// TASK names the one task to run (for a profiler); all run without it.
 // DIR holds color.raw, gray.raw and og.raw (see bench.py).
 #include <algorithm>
 #include <chrono>
@@ -64,8 +65,8 @@ bool render_once(const Task& t, const std::string& raw) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: render_inprocess DIR RUNS\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: render_inprocess DIR RUNS [TASK]\n", stderr);
         return 2;
     }
     const std::string dir = argv[1];
@@ -74,7 +75,10 @@ int main(int argc, char** argv) {
     if (create_list() == nullptr)
         return 1;
     hScanState = AllocResMem(0xA01, GHND, SCAN_STATE_SIZE);
+    const std::string only = argc == 4 ? argv[3] : "";
     for (const Task& t : TASKS) {
+        if (!only.empty() && only != t.name)
+            continue;
         std::vector<double> ms;
         for (int i = 0; i < runs; ++i) {
             const auto start = std::chrono::steady_clock::now();
