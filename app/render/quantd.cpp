@@ -35,8 +35,11 @@ namespace {
 uint8_t candidates[768];
 uint8_t clamp[256];
 /* The blue part of each candidate's distance from each of the 32 blues,
- * shifted to its place in a search key (at most 11907 x 256 + 255). */
-int32_t blue_keys[256][32];
+ * shifted to its place in a search key. A key is at most
+ * 11907 x 256 + 255, below 2 to the 24th, so keys and their sums are held
+ * exactly as floats, whose minimum and maximum go four at a time. */
+typedef float Keys4 __attribute__((vector_size(16)));
+Keys4 blue_keys[256][8];
 
 int fail(int msg) {
     AlertR(msg);
@@ -88,7 +91,8 @@ void build_cube_table(int searched) {
     auto square = [](int d) { return static_cast<int32_t>(squares[d < 0 ? -d : d]); };
     for (int c = 1; c <= searched; ++c)
         for (int k = 0; k < 32; ++k)
-            blue_keys[c][k] = square(candidates[3 * c + 2] - 2 * k) << 8;
+            blue_keys[c][k / 4][k % 4] =
+                static_cast<float>(square(candidates[3 * c + 2] - 2 * k) << 8);
 
     for (int i = 0; i < 32; ++i) {
         std::snprintf(str, sizeof str, "Processing Colorspace: %d%s Complete", (i + 1) * 100 / 32,
@@ -100,9 +104,11 @@ void build_cube_table(int searched) {
             by_red[c - 1] = (square(candidates[3 * c] - 2 * i) << 8) | c;
         std::sort(by_red, by_red + searched);
         for (int j = 0; j < 32; ++j) {
-            int32_t best[32];
-            for (int32_t& b : best)
-                b = INT32_MAX;
+            /* Above any key. */
+            constexpr float none = 16777216.0f;
+            Keys4 best[8];
+            for (Keys4& b : best)
+                b = Keys4{none, none, none, none};
             int32_t worst = INT32_MAX;
             for (int n = 0; n < searched; ++n) {
                 const int32_t red = by_red[n];
@@ -113,15 +119,21 @@ void build_cube_table(int searched) {
                 /* Too far already in red and green for every blue. */
                 if (part > worst)
                     continue;
-                const int32_t* blue = blue_keys[c];
-                worst = 0;
-                for (int k = 0; k < 32; ++k) {
-                    best[k] = std::min(best[k], part + blue[k]);
-                    worst = std::max(worst, best[k]);
+                const float f = static_cast<float>(part);
+                const Keys4 key = {f, f, f, f};
+                const Keys4* blue = blue_keys[c];
+                Keys4 most = {0.0f, 0.0f, 0.0f, 0.0f};
+                for (int k = 0; k < 8; ++k) {
+                    const Keys4 b = key + blue[k];
+                    best[k] = b < best[k] ? b : best[k];
+                    most = most < best[k] ? best[k] : most;
                 }
+                worst = static_cast<int32_t>(
+                    std::max(std::max(most[0], most[1]), std::max(most[2], most[3])));
             }
             for (int k = 0; k < 32; ++k)
-                Smallhist[i * 1024 + j * 32 + k] = static_cast<uint8_t>((best[k] & 0xFF) - 1);
+                Smallhist[i * 1024 + j * 32 + k] =
+                    static_cast<uint8_t>((static_cast<int32_t>(best[k / 4][k % 4]) & 0xFF) - 1);
         }
     }
 }

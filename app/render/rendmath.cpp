@@ -116,91 +116,113 @@ constexpr ShareTable SHARES = make_share_table();
 
 /* One component of the colour dithering along a line. The shares go
  * straight into the error row: lanes 0, 1 and 2 of the word collect the
- * error bytes x - 1, x and x + 1 of the row, and byte x - 1 is complete
- * once pixel x has given it its below-left share (each byte takes three
- * shares, so a lane stays below 65536 and its low byte is the 8-bit sum).
- * The last byte of the line is finished after the line: the same bytes as
- * spread_errors gives in a second pass. The row can be the one the line
- * reads its errors from above from: pixel x reads byte x, which nothing
- * then needs, and writes byte x - 1. */
+ * errors of pixels x - 1, x and x + 1 of the row, and that of x - 1 is
+ * complete once pixel x has given it its below-left share (each error takes
+ * three shares, so a lane stays below 65536 and its low byte is the 8-bit
+ * sum). The last pixel's error is finished after the line: the same bytes
+ * as spread_errors gives in a second pass. The row can be the one the line
+ * reads its errors from above from: pixel x reads its own errors, which
+ * nothing then needs, and writes those of x - 1. */
 struct Diffusion {
     intptr_t carry = 1; /* to the next pixel, with the 1 of its working value */
     uint64_t lanes = 0;
 
-    /* Hands on the error of pixel x, e + 255; x == 0 has no below-left
-     * neighbour. */
-    template <bool First> void hand_on(intptr_t e, int8_t* row, uint32_t x) {
+    /* Hands on the error of pixel x, e + 255, with left the error of
+     * pixel x - 1 in the row; x == 0 has no below-left neighbour. */
+    template <bool First> void hand_on(intptr_t e, int8_t* left) {
         lanes += SHARES.below[e];
         if (!First)
-            row[x - 1] = static_cast<int8_t>(lanes);
+            *left = static_cast<int8_t>(lanes);
         lanes >>= 16;
         carry = SHARES.right_plus1[e];
     }
-    void end_line(int8_t* row, uint32_t width) const {
-        row[width - 1] = static_cast<int8_t>(lanes);
-        row[width] = 0;
-    }
+    void end_line(int8_t* last) const { *last = static_cast<int8_t>(lanes); }
 };
 
 /* A working value before it wraps to 8 bits: input >> 2 (0..63) plus an
- * error byte plus a carry with its 1 (-55..56), so -183..246. The tables
- * by working value take it from VALUE_LOW on, each entry that of the
- * value's byte. */
-#define VALUE_LOW 192
-#define VALUE_SPAN 448
+ * error byte plus a carry with its 1 (-55..56), so -183..246; or, where
+ * the input and the error byte were first added into a byte, that byte plus
+ * the carry, so -55..311. The tables by working value take it from
+ * VALUE_LOW on, each entry that of the value's byte. */
+#define VALUE_LOW 184
+#define VALUE_SPAN 496
 
 /* What the colour dithering of a call looks up: by working value the
  * clamped value, plus 255 for the error, and its part of the colour table
- * index for each component; the colour table and the palette. */
+ * index for each component; the palette and the colour table. */
 struct ColorLookup {
     intptr_t clamp_255[VALUE_SPAN];
     uint16_t index_r[VALUE_SPAN];
     uint16_t index_g[VALUE_SPAN];
     uint16_t index_b[VALUE_SPAN];
+    uint8_t pal_r[256];
+    uint8_t pal_g[256];
+    uint8_t pal_b[256];
     const uint8_t* table;
-    const uint8_t* pal_r;
-    const uint8_t* pal_g;
-    const uint8_t* pal_b;
 };
 
 /* One line of a colour dithering: pixel x has its components at
- * in[step x], in[step x + gap] and in[step x + 2 gap]; its errors from
- * above are byte x of the three planes of the error row, which also takes
- * its errors for the next line. */
-struct ColorLine {
-    const uint8_t* in;
+ * in[step x], in[step x + gap] and in[step x + 2 gap]. The error row,
+ * shared by the lines of a call, holds the errors of each component of
+ * each pixel in the same places as the line: those from above, replaced by
+ * those for the next line. A line whose errors from above are final when it
+ * starts has them added to its input first (add_errors), and its pixels
+ * take the sums (Summed). */
+template <uint32_t Step> struct ColorLine {
+    uint8_t* in;
     uint8_t* out;
-    int8_t* row_r;
-    int8_t* row_g;
-    int8_t* row_b;
     Diffusion dr, dg, db;
 
-    template <bool First>
-    void pixel(uint32_t x, uint32_t step, uint32_t gap, const ColorLookup& t) {
+    /* The input byte >> 2 plus the error byte, in place of the input. */
+    void add_errors(const int8_t* row, uint32_t w) {
+        for (uint32_t i = 0; i < 3 * w; ++i)
+            in[i] = static_cast<uint8_t>((in[i] >> 2) + static_cast<uint8_t>(row[i]));
+    }
+
+    template <bool First, bool Summed>
+    void pixel(uint32_t x, int8_t* row, uint32_t gap, const ColorLookup& t) {
         /* Working values wrap in 8 bits; the tables do it, and the clamp
          * table sorts them. */
-        const uint8_t* px = in + step * x;
-        const intptr_t vr = VALUE_LOW + (px[0] >> 2) + row_r[x] + dr.carry;
-        const intptr_t vg = VALUE_LOW + (px[gap] >> 2) + row_g[x] + dg.carry;
-        const intptr_t vb = VALUE_LOW + (px[2 * gap] >> 2) + row_b[x] + db.carry;
+        const uint32_t o = Step * x;
+        const uint8_t* px = in + o;
+        int8_t* e = row + o;
+        intptr_t vr, vg, vb;
+        if (Summed) {
+            vr = VALUE_LOW + static_cast<intptr_t>(px[0]) + dr.carry;
+            vg = VALUE_LOW + static_cast<intptr_t>(px[gap]) + dg.carry;
+            vb = VALUE_LOW + static_cast<intptr_t>(px[2 * gap]) + db.carry;
+        } else {
+            vr = VALUE_LOW + static_cast<intptr_t>(px[0] >> 2) + e[0] + dr.carry;
+            vg = VALUE_LOW + static_cast<intptr_t>(px[gap] >> 2) + e[gap] + dg.carry;
+            vb = VALUE_LOW + static_cast<intptr_t>(px[2 * gap] >> 2) + e[2 * gap] + db.carry;
+        }
         const uint8_t p = t.table[t.index_r[vr] + t.index_g[vg] + t.index_b[vb]];
         out[x] = static_cast<uint8_t>(p + 1);
-        dr.hand_on<First>(t.clamp_255[vr] - t.pal_r[p], row_r, x);
-        dg.hand_on<First>(t.clamp_255[vg] - t.pal_g[p], row_g, x);
-        db.hand_on<First>(t.clamp_255[vb] - t.pal_b[p], row_b, x);
+        dr.hand_on<First>(t.clamp_255[vr] - t.pal_r[p], e - Step);
+        dg.hand_on<First>(t.clamp_255[vg] - t.pal_g[p], e - Step + gap);
+        db.hand_on<First>(t.clamp_255[vb] - t.pal_b[p], e - Step + 2 * gap);
     }
-    void end_line(uint32_t w) const {
-        dr.end_line(row_r, w);
-        dg.end_line(row_g, w);
-        db.end_line(row_b, w);
+    void end_line(int8_t* row, uint32_t w, uint32_t gap) const {
+        int8_t* last = row + Step * (w - 1);
+        dr.end_line(last);
+        dg.end_line(last + gap);
+        db.end_line(last + 2 * gap);
+    }
+    /* The whole line, alone. */
+    void run(int8_t* row, uint32_t w, uint32_t gap, const ColorLookup& t) {
+        add_errors(row, w);
+        pixel<true, true>(0, row, gap, t);
+        for (uint32_t x = 1; x < w; ++x)
+            pixel<false, true>(x, row, gap, t);
+        end_line(row, w, gap);
     }
 };
 
 /* dither_fscolor over lines of triplets (step 3, gap 1) or of three planes
  * (step 1, gap width). Every line works in place in error row 1. Two lines
  * are dithered side by side, the second two pixels behind the first: its
- * pixel x needs the first line's errors for bytes up to x, final once the
- * first line is past x + 1, and writes only bytes the first line is done
+ * pixel x needs the first line's errors for pixels up to x, final once the
+ * first line is past x + 1, and writes only errors the first line is done
  * with. So the two lines' chains of look-ups overlap. The first line of a
  * call goes alone, since the output of its successor lands on its input. */
 template <bool Planar>
@@ -209,9 +231,8 @@ void dither_color_lines(uint8_t* buf, int8_t* err, uint32_t w, uint32_t lines, u
                         const uint8_t* pal_g, const uint8_t* pal_b) {
     if (w == 0 || lines == 0)
         return;
-    const uint32_t step = Planar ? 1 : 3;
+    constexpr uint32_t step = Planar ? 1 : 3;
     const uint32_t gap = Planar ? w : 1;
-    const uint32_t plane = w + 1;
     ColorLookup t;
     for (int i = 0; i < VALUE_SPAN; ++i) {
         const uint8_t q = clamp[static_cast<uint8_t>(i - VALUE_LOW)];
@@ -221,51 +242,44 @@ void dither_color_lines(uint8_t* buf, int8_t* err, uint32_t w, uint32_t lines, u
         t.index_g[i] = static_cast<uint16_t>(half << 5);
         t.index_b[i] = half;
     }
+    std::memcpy(t.pal_r, pal_r, sizeof t.pal_r);
+    std::memcpy(t.pal_g, pal_g, sizeof t.pal_g);
+    std::memcpy(t.pal_b, pal_b, sizeof t.pal_b);
     t.table = table;
-    t.pal_r = pal_r;
-    t.pal_g = pal_g;
-    t.pal_b = pal_b;
     int8_t* row = err + row_len;
+    using Line = ColorLine<step>;
     auto line_at = [&](uint32_t line) {
-        return ColorLine{
-            buf + 3 * w * line, buf + w * line, row, row + plane, row + 2 * plane, {}, {}, {}};
+        return Line{buf + 3 * w * line, buf + w * line, {}, {}, {}};
     };
 
-    ColorLine first = line_at(0);
-    first.pixel<true>(0, step, gap, t);
-    for (uint32_t x = 1; x < w; ++x)
-        first.pixel<false>(x, step, gap, t);
-    first.end_line(w);
-
+    line_at(0).run(row, w, gap, t);
     for (uint32_t line = 1; line < lines; line += 2) {
-        ColorLine a = line_at(line);
+        Line a = line_at(line);
         if (line + 1 == lines) {
-            a.pixel<true>(0, step, gap, t);
-            for (uint32_t x = 1; x < w; ++x)
-                a.pixel<false>(x, step, gap, t);
-            a.end_line(w);
+            a.run(row, w, gap, t);
             break;
         }
-        ColorLine b = line_at(line + 1);
-        a.pixel<true>(0, step, gap, t);
+        Line b = line_at(line + 1);
+        a.add_errors(row, w);
+        a.template pixel<true, true>(0, row, gap, t);
         uint32_t bx = 0; /* the next pixel of the second line */
         if (w > 1)
-            a.pixel<false>(1, step, gap, t);
+            a.template pixel<false, true>(1, row, gap, t);
         if (w > 2) {
-            a.pixel<false>(2, step, gap, t);
-            b.pixel<true>(0, step, gap, t);
+            a.template pixel<false, true>(2, row, gap, t);
+            b.template pixel<true, false>(0, row, gap, t);
             bx = 1;
             for (uint32_t x = 3; x < w; ++x, ++bx) {
-                a.pixel<false>(x, step, gap, t);
-                b.pixel<false>(bx, step, gap, t);
+                a.template pixel<false, true>(x, row, gap, t);
+                b.template pixel<false, false>(bx, row, gap, t);
             }
         }
-        a.end_line(w);
+        a.end_line(row, w, gap);
         if (bx == 0)
-            b.pixel<true>(bx++, step, gap, t);
+            b.template pixel<true, false>(bx++, row, gap, t);
         for (; bx < w; ++bx)
-            b.pixel<false>(bx, step, gap, t);
-        b.end_line(w);
+            b.template pixel<false, false>(bx, row, gap, t);
+        b.end_line(row, w, gap);
     }
 }
 

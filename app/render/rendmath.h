@@ -33,9 +33,11 @@ void quantize_line(uint8_t* buf, const uint8_t* table, uint32_t count, uint8_t o
 
 /* Dithers lines of triplets in place: the output (palette position + 1) of
  * pixel x of a line lands at line x width + x. err holds two rows of
- * row_len signed errors (3 planes of width + 1), row 1 carrying into the
- * next line and the next call (row 0 is not used); pal_r, pal_g, pal_b are
- * the 6-bit palette. */
+ * row_len (at least 3 x width) signed errors, three a pixel, row 1
+ * carrying into the next line and the next call (row 0 is not used); its
+ * layout is the kernel's own, so a dithering starts from a cleared err and
+ * keeps to one kernel. pal_r, pal_g, pal_b are the 6-bit palette (256
+ * entries). */
 void dither_fscolor(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,
                     const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
                     const uint8_t* pal_g, const uint8_t* pal_b);
