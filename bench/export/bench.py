@@ -67,8 +67,9 @@ def prepare(tool, ppm, pgm):
     """The raw scans and their renderings, and the same pictures for the
     peers as PNG and as netpbm files."""
     py = sys.executable
-    run([py, os.path.join(HERE, 'make_raw.py'), 'color', ppm, 'image.pxf'])
-    run([py, os.path.join(HERE, 'make_raw.py'), 'gray', pgm, 'gray.raw'])
+    ppm2raw = os.path.join(HERE, '..', 'render', 'ppm2raw.py')
+    run([py, ppm2raw, ppm, 'image.pxf', '--mode', 'color'])
+    run([py, ppm2raw, pgm, 'gray.raw', '--mode', 'gray', '--levels', '256'])
     run([tool, 'render', 'image.pxf', 'q.pxf', '--mode', 'color', '--levels', '256'])
     shutil.copy('q.pxf', 'scan.pxf')
     run([tool, 'render', 'image.pxf', 'q16.pxf', '--mode', 'color', '--levels', '16'])
