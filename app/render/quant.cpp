@@ -82,9 +82,7 @@ int quant(HFILE input, HFILE output) {
         return fail_locked(MSG_QUANT_LOCK);
 
     ImgDescTableRec desc;
-    if (_llseek(input, PXF_DESC_POS, 0) != PXF_DESC_POS ||
-        _lread(input, &desc, sizeof desc) != sizeof desc ||
-        _llseek(input, static_cast<LONG>(PXfDataPos), 0) != static_cast<LONG>(PXfDataPos))
+    if (ReadRawDesc(input, &desc) == 0)
         return fail_locked(MSG_READ_TMP);
     const LONG out_pos = _llseek(output, 0, 1);
     if (out_pos < 0)

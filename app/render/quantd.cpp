@@ -174,9 +174,7 @@ int quant_dither(HFILE input, HFILE output) {
      * above it. */
     const uint32_t chunk_lines = buffer_lines - 1;
     ImgDescTableRec desc;
-    if (_llseek(input, PXF_DESC_POS, 0) != PXF_DESC_POS ||
-        _lread(input, &desc, sizeof desc) != sizeof desc ||
-        _llseek(input, static_cast<LONG>(PXfDataPos), 0) != static_cast<LONG>(PXfDataPos))
+    if (ReadRawDesc(input, &desc) == 0)
         return fail(MSG_READ_TMP);
     if (GlobalLock(hScanState) == nullptr)
         return fail(MSG_DITHER_STATE_LOCK);

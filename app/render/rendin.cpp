@@ -7,6 +7,7 @@
 
 #include "core/message.h"
 #include "core/pixapp.h"
+#include "image/pxf.h"
 
 #define MSG_READ_TMP 238
 
@@ -23,6 +24,14 @@ int ReopenRawScan(HFILE fh) {
         _lclose(again);
     AlertR(MSG_READ_TMP);
     return -1;
+}
+
+int ReadRawDesc(HFILE fh, ImgDescTableRec* desc) {
+    return _llseek(fh, PXF_DESC_POS, 0) == PXF_DESC_POS &&
+                   _lread(fh, desc, sizeof *desc) == sizeof *desc &&
+                   _llseek(fh, static_cast<LONG>(PXfDataPos), 0) == static_cast<LONG>(PXfDataPos)
+               ? 1
+               : 0;
 }
 
 int RenderSizeOk(uint32_t width, uint32_t height, uint32_t max_width) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "pixora/pxfrec.h"
 #include "pixplat/api.h"
 
 /* The raw scan file that the renderers reopen: "image.pxf" in the current
@@ -26,6 +27,11 @@ extern const char* RawScanName;
  * using it. Returns 0 when the file is open again as fh; otherwise shows
  * "Error reading temporary file" and returns -1 with fh closed. */
 int ReopenRawScan(HFILE fh);
+
+/* Reads the raw scan's descriptor (at offset 64) into desc and leaves fh
+ * at the pixel data (PXfDataPos). Returns 1, or 0 when a seek or the read
+ * fails (no message: each pass reports in its own words). */
+int ReadRawDesc(HFILE fh, ImgDescTableRec* desc);
 
 /* 1 when an image of width x height pixels can be rendered by a pass whose
  * chunk holds lines of at most max_width pixels; otherwise shows why not

@@ -64,9 +64,7 @@ int RenderOptGray(HFILE output, HFILE input) {
         return fail(MSG_OPGRAY_LOCK);
 
     ImgDescTableRec desc;
-    if (_llseek(input, PXF_DESC_POS, 0) != PXF_DESC_POS ||
-        _lread(input, &desc, sizeof desc) != sizeof desc ||
-        _llseek(input, static_cast<LONG>(PXfDataPos), 0) != static_cast<LONG>(PXfDataPos))
+    if (ReadRawDesc(input, &desc) == 0)
         return fail(MSG_READ_TMP);
     if (_llseek(output, static_cast<LONG>(PXfDataPos), 0) != static_cast<LONG>(PXfDataPos))
         return fail(MSG_WRITE_PXF);
