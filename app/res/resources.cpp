@@ -1,9 +1,21 @@
 /*
- * The application's resource table.
+ * The application's resource table: the menu and the about box. The
+ * string table is published beside it (strings.cpp).
  */
 #include "res/resources.h"
 
+#include "res/res_data.h"
+
+namespace {
+
+const PixResource resources[] = {
+    {"MENU", "Pixora", &pixora_menu, sizeof pixora_menu},
+    {"DIALOG", "ABOUTBOX", &about_dlg, sizeof about_dlg},
+};
+
+} // namespace
+
 const PixResource* pixapp_resources(UINT* count) {
-    *count = 0;
-    return nullptr;
+    *count = sizeof resources / sizeof resources[0];
+    return resources;
 }

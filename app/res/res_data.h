@@ -1,0 +1,16 @@
+/*
+ * The application's resources, one small file each, collected into the
+ * resource table by resources.cpp.
+ */
+#ifndef PIXAPP_RES_RES_DATA_H
+#define PIXAPP_RES_RES_DATA_H
+
+#include "pixplat/api.h"
+
+/* Menu "Pixora": the main window's File menu (menu.cpp). */
+extern const PixMenuTemplate pixora_menu;
+
+/* Dialog "ABOUTBOX" (about_dlg.cpp). */
+extern const PixDlgTemplate about_dlg;
+
+#endif
