@@ -13,4 +13,10 @@ extern const PixMenuTemplate pixora_menu;
 /* Dialog "ABOUTBOX" (about_dlg.cpp). */
 extern const PixDlgTemplate about_dlg;
 
+/* Icon "pxricon", cursor "pxrcursor" and the background bitmap
+ * "pxrBrush", drawn as text (icon.cpp, cursor.cpp, brush.cpp). */
+extern const PixPicture pxricon;
+extern const PixPicture pxrcursor;
+extern const PixPicture pxrbrush;
+
 #endif

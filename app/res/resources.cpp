@@ -1,6 +1,7 @@
 /*
- * The application's resource table: the menu and the about box. The
- * string table is published beside it (strings.cpp).
+ * The application's resource table: the menu, the about box, the icon,
+ * the cursor and the background bitmap. The string table is published
+ * beside it (strings.cpp).
  */
 #include "res/resources.h"
 
@@ -11,6 +12,9 @@ namespace {
 const PixResource resources[] = {
     {"MENU", "Pixora", &pixora_menu, sizeof pixora_menu},
     {"DIALOG", "ABOUTBOX", &about_dlg, sizeof about_dlg},
+    {"ICON", "pxricon", &pxricon, sizeof pxricon},
+    {"CURSOR", "pxrcursor", &pxrcursor, sizeof pxrcursor},
+    {"BITMAP", "pxrBrush", &pxrbrush, sizeof pxrbrush},
 };
 
 } // namespace

@@ -1,6 +1,5 @@
 // The application's resources as the platform loads them: the main menu,
-// the about box, the icon, cursor and background bitmap, and the ruler
-// bitmaps with their scales at 25 pixels per inch.
+// the about box, the icon, cursor and background bitmap.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -110,6 +109,87 @@ TEST_F(ResourcesTest, AboutBoxHasItsControlsInsideIt) {
     ASSERT_NE(icon, 0);
     EXPECT_EQ(window_text(icon), "pxricon");
     DestroyWindow(dlg);
+}
+
+// The pictures are checked the way the platform reads them: a row shorter
+// than the width or a character it does not know makes it fall back to a
+// built-in picture or white.
+TEST_F(ResourcesTest, PicturesAreWholeAndUseKnownCharacters) {
+    struct Case {
+        const char* type;
+        const char* name;
+        const char* chars;
+    };
+    const Case cases[] = {
+        {"ICON", "pxricon", " Xorgbycm."},
+        {"CURSOR", "pxrcursor", " Xo"},
+        {"BITMAP", "pxrBrush", "Xorgbycm."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixResource* res = PixFindResource(hInst, c.type, c.name);
+        ASSERT_NE(res, nullptr);
+        ASSERT_EQ(res->size, sizeof(PixPicture));
+        const auto* p = static_cast<const PixPicture*>(res->data);
+        ASSERT_GT(p->width, 0);
+        ASSERT_LE(p->width, PIX_PICTURE_MAX);
+        ASSERT_GT(p->height, 0);
+        ASSERT_LE(p->height, PIX_PICTURE_MAX);
+        EXPECT_LT(p->hot_x, p->width);
+        EXPECT_LT(p->hot_y, p->height);
+        for (int y = 0; y < p->height; ++y) {
+            SCOPED_TRACE(y);
+            ASSERT_NE(p->rows[y], nullptr);
+            EXPECT_EQ(std::strlen(p->rows[y]), size_t(p->width));
+            EXPECT_EQ(std::strspn(p->rows[y], c.chars), std::strlen(p->rows[y]));
+        }
+    }
+    const PixResource* cursor = PixFindResource(hInst, "CURSOR", "pxrcursor");
+    const auto* cross = static_cast<const PixPicture*>(cursor->data);
+    // The cross hair's hot spot is its centre.
+    EXPECT_EQ(cross->hot_x, cross->width / 2);
+    EXPECT_EQ(cross->hot_y, cross->height / 2);
+    EXPECT_NE(LoadCursor(hInst, "pxrcursor"), 0);
+}
+
+TEST_F(ResourcesTest, IconIsDrawnFromItsPicture) {
+    HICON icon = LoadIcon(hInst, "pxricon");
+    ASSERT_NE(icon, 0);
+    HDC dc = PixTest_CreateScreenDC(0, 0, 0, 0, 640, 480);
+    const RECT all{0, 0, 64, 64};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    const COLORREF under = GetPixel(dc, 0, 0);
+    ASSERT_TRUE(DrawIcon(dc, 10, 10, icon));
+    EXPECT_EQ(GetPixel(dc, 10, 10), under); // transparent corner
+    EXPECT_EQ(GetPixel(dc, 10 + 8, 10 + 2), RGB(0, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 10 + 6, 10 + 1), RGB(0, 0, 0));
+    PixTest_DestroyScreenDC(dc);
+}
+
+TEST_F(ResourcesTest, BrushBitmapTilesTheBackground) {
+    HBITMAP bm = LoadBitmap(hInst, "pxrBrush");
+    ASSERT_NE(bm, 0);
+    BITMAP info{};
+    ASSERT_GT(GetObject(bm, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 8);
+    EXPECT_EQ(info.bmHeight, 8);
+    HBRUSH brush = CreatePatternBrush(bm);
+    ASSERT_NE(brush, 0);
+    DeleteObject(bm);
+
+    HDC dc = PixTest_CreateScreenDC(0, 0, 0, 0, 640, 480);
+    const RECT area{0, 0, 16, 16};
+    FillRect(dc, &area, brush);
+    const auto* p =
+        static_cast<const PixPicture*>(PixFindResource(hInst, "BITMAP", "pxrBrush")->data);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const COLORREF want =
+                p->rows[y % 8][x % 8] == '.' ? RGB(128, 128, 128) : RGB(255, 255, 255);
+            EXPECT_EQ(GetPixel(dc, x, y), want) << x << "," << y;
+        }
+    PixTest_DestroyScreenDC(dc);
+    DeleteObject(brush);
 }
 
 } // namespace
