@@ -77,6 +77,13 @@ PIXAPI LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits);
 PIXAPI LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits);
 /* BITMAP record of a bitmap (size is the record's size). */
 PIXAPI int GetObject(HGDIOBJ object, int size, void* out);
+/* A module's "BITMAP" resource as a bitmap of the display's compatible
+ * layout. Its data is a picture drawn as text (a PixPicture, window.h) in
+ * the static colours: 'X' black, 'o' white, 'r' red, 'g' green, 'b' blue,
+ * 'y' yellow, 'c' cyan, 'm' magenta, '.' gray, and ' ' white too (a bitmap
+ * has no transparent pixels). Returns 0 when the module has no such
+ * resource or its picture is not a whole one. */
+PIXAPI HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 /* Objects. */
 #define WHITE_BRUSH 0
