@@ -1,5 +1,7 @@
 // The application's resources as the platform loads them: the main menu,
-// the about box, the icon, cursor and background bitmap.
+// the about box, the icon, cursor and background bitmap, and the ruler
+// bitmaps with their scales at 25 pixels per inch.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app_fixture.h"
 #include "pixplat/testing.h"
 #include "res/res_data.h"
+#include "res/rule.h"
 
 namespace {
 
@@ -190,6 +193,132 @@ TEST_F(ResourcesTest, BrushBitmapTilesTheBackground) {
         }
     PixTest_DestroyScreenDC(dc);
     DeleteObject(brush);
+}
+
+// ---- Ruler bitmaps --------------------------------------------------------
+
+struct Rule {
+    const BYTE* data;
+    int width, height;
+    bool horizontal() const { return width > height; }
+    int length() const { return horizontal() ? width : height; }
+    // Pixel at position pos along the scale, depth pixels from the edge at
+    // the bed (the bottom of a top ruler, the right of a left ruler).
+    BYTE at(int pos, int depth) const {
+        const int x = horizontal() ? pos : width - 1 - depth;
+        const int y = horizontal() ? height - 1 - depth : pos;
+        return data[RULE_HDR_SIZE + y * width + x];
+    }
+    // Any black pixel in the band of the numbers (deeper than every tick)
+    // within 4 pixels of pos.
+    bool number_near(int pos) const {
+        for (int p = pos - 4; p <= pos + 4; ++p)
+            for (int d = 11; d < (horizontal() ? height : width); ++d)
+                if (p >= 0 && p < length() && at(p, d) == RULE_BLACK)
+                    return true;
+        return false;
+    }
+};
+
+WORD word_at(const BYTE* p) {
+    return WORD(p[0] | p[1] << 8);
+}
+
+class RuleTest : public AppTest {
+  protected:
+    Rule rule(const char* name) {
+        const PixResource* res = PixFindResource(hInst, "RULE", name);
+        EXPECT_NE(res, nullptr) << name;
+        if (res == nullptr)
+            return Rule{nullptr, 0, 0};
+        const auto* d = static_cast<const BYTE*>(res->data);
+        return Rule{d, word_at(d + 4), word_at(d + 6)};
+    }
+};
+
+TEST_F(RuleTest, EachRulerHasItsHeaderAndOnlyBlackAndWhite) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"INXSCALE", 276, 18}, {"CMXSCALE", 276, 18}, {"MMXSCALE", 276, 18},
+        {"INYSCALE", 18, 426}, {"CMYSCALE", 18, 426}, {"MMYSCALE", 18, 426},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixResource* res = PixFindResource(hInst, "RULE", c.name);
+        ASSERT_NE(res, nullptr);
+        ASSERT_EQ(res->size, DWORD(16 + c.width * c.height));
+        const auto* d = static_cast<const BYTE*>(res->data);
+        EXPECT_EQ(word_at(d + 0), 0x8002);
+        EXPECT_EQ(word_at(d + 2), 0);
+        EXPECT_EQ(word_at(d + 4), c.width);
+        EXPECT_EQ(word_at(d + 6), c.height);
+        EXPECT_EQ(word_at(d + 8), c.width); // bytes per row
+        EXPECT_EQ(d[10], 1);                // planes
+        EXPECT_EQ(d[11], 8);                // bits per pixel
+        for (int i = 12; i < 16; ++i)
+            EXPECT_EQ(d[i], 0);
+        int black = 0;
+        for (DWORD i = 16; i < res->size; ++i) {
+            ASSERT_TRUE(d[i] == 0 || d[i] == 255) << "byte " << i;
+            black += d[i] == 0;
+        }
+        EXPECT_GT(black, 0);
+    }
+}
+
+// Numbered ticks: the longest ticks, at n inches or centimetres from the
+// bed's edge at 25 pixels per inch, their numbers beside them up to the
+// last number and none after it.
+TEST_F(RuleTest, NumberedTicksLieAt25PixelsPerInch) {
+    struct Case {
+        const char* name;
+        double pixels_per_unit;
+        int last_number;
+        std::vector<int> units;
+    };
+    const Case cases[] = {
+        {"INXSCALE", 25.0, 11, {1, 4, 11}},
+        {"INYSCALE", 25.0, 11, {1, 6, 11, 12}},
+        {"CMXSCALE", 25.0 / 2.54, 27, {1, 5, 10, 27}},
+        {"MMXSCALE", 25.0 / 2.54, 27, {1, 10, 27}},
+        {"CMYSCALE", 25.0 / 2.54, 27, {1, 16, 27, 28}},
+        {"MMYSCALE", 25.0 / 2.54, 27, {2, 16, 27, 28}},
+    };
+    for (const Case& c : cases) {
+        const Rule r = rule(c.name);
+        ASSERT_NE(r.data, nullptr);
+        for (int n : c.units) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(n));
+            const int pos = int(std::lround(n * c.pixels_per_unit));
+            for (int d = 0; d < 10; ++d)
+                EXPECT_EQ(r.at(pos, d), RULE_BLACK) << "depth " << d;
+            // The ticks beside it are shorter.
+            for (int side : {pos - 1, pos + 1})
+                if (side < r.length()) {
+                    EXPECT_EQ(r.at(side, 9), RULE_WHITE) << "at " << side;
+                }
+            EXPECT_EQ(r.number_near(pos), n <= c.last_number);
+        }
+    }
+}
+
+// Only the millimetre scales have a tick at every millimetre.
+TEST_F(RuleTest, MillimetreScalesTickEveryMillimetre) {
+    for (const char* horizontal : {"X", "Y"}) {
+        const Rule mm = rule((std::string("MM") + horizontal + "SCALE").c_str());
+        const Rule cm = rule((std::string("CM") + horizontal + "SCALE").c_str());
+        ASSERT_NE(mm.data, nullptr);
+        ASSERT_NE(cm.data, nullptr);
+        for (int m : {1, 3, 12, 37, 64, 99}) {
+            SCOPED_TRACE(std::string(horizontal) + " at " + std::to_string(m) + " mm");
+            const int pos = int(std::lround(m * 25.0 / 25.4));
+            EXPECT_EQ(mm.at(pos, 0), RULE_BLACK);
+            EXPECT_EQ(cm.at(pos, 0), RULE_WHITE);
+        }
+    }
 }
 
 } // namespace
