@@ -30,6 +30,13 @@ int16_t save_refusal = 0;
 
 namespace {
 
+/* What the writers put out for outfh is gathered here and written in whole
+ * blocks, so that a file reaches the disk in few large writes at block
+ * offsets, whatever the size of its writer's strips. */
+#define OUT_BLOCK_SIZE 65536
+uint8_t out_block[OUT_BLOCK_SIZE];
+uint32_t out_fill = 0;
+
 #define MSG_ENCBUF_ALLOC 266
 #define MSG_SCANBUF_ALLOC 268
 #define MSG_PALBUF_ALLOC 270
@@ -240,9 +247,6 @@ bool make_temp_name(const char* dest, char* out, size_t size) {
 /* An existing destination that cannot be opened for writing is not
  * replaced, as creating it would fail. */
 bool dest_writable(const char* dest) {
-    OFSTRUCT of;
-    if (OpenFile(dest, &of, OF_EXIST) == HFILE_ERROR)
-        return true;
     const HFILE fh = _lopen(dest, WRITE);
     if (fh == HFILE_ERROR)
         return false;
@@ -250,9 +254,25 @@ bool dest_writable(const char* dest) {
     return true;
 }
 
+/* A destination that does not exist yet is written in place and deleted
+ * again when its writer fails, which leaves no file either way. */
+int write_new(int16_t code, const char* source, const char* dest, SaveBufs* b) {
+    const int ok = run_writer(code, source, dest, b);
+    close_save_files();
+    if (ok == 0) {
+        OFSTRUCT of;
+        if (OpenFile(dest, &of, OF_EXIST) != HFILE_ERROR)
+            DosDelete(dest);
+    }
+    return ok;
+}
+
 /* Writes into a temporary file and puts it in dest's place when the writer
  * succeeded; a failed writer leaves dest as it was. */
 int write_replacing(int16_t code, const char* source, const char* dest, SaveBufs* b) {
+    OFSTRUCT of;
+    if (OpenFile(dest, &of, OF_EXIST) == HFILE_ERROR)
+        return write_new(code, source, dest, b);
     char temp[PIX_PATH_MAX + 16];
     if (!dest_writable(dest) || !make_temp_name(dest, temp, sizeof temp))
         return 0;
@@ -260,11 +280,8 @@ int write_replacing(int16_t code, const char* source, const char* dest, SaveBufs
     close_save_files();
     if (ok != 0 && DosRename(temp, dest) != 0)
         ok = 0;
-    if (ok == 0) {
-        OFSTRUCT of;
-        if (OpenFile(temp, &of, OF_EXIST) != HFILE_ERROR)
-            DosDelete(temp);
-    }
+    if (ok == 0 && OpenFile(temp, &of, OF_EXIST) != HFILE_ERROR)
+        DosDelete(temp);
     return ok;
 }
 
@@ -338,7 +355,27 @@ int SaveAs(HWND hwnd, const char* source, const char* dest, int16_t code) {
 }
 
 int put_strip(const uint8_t* buf, uint32_t count, HFILE fh) {
-    return _lwrite(fh, buf, count) == count ? 1 : 0;
+    if (fh == HFILE_ERROR || fh != outfh)
+        return _lwrite(fh, buf, count) == count ? 1 : 0;
+    while (count > 0) {
+        const uint32_t room = OUT_BLOCK_SIZE - out_fill;
+        const uint32_t n = count < room ? count : room;
+        std::memcpy(out_block + out_fill, buf, n);
+        out_fill += n;
+        buf += n;
+        count -= n;
+        if (out_fill == OUT_BLOCK_SIZE && flush_save_output() == 0)
+            return 0;
+    }
+    return 1;
+}
+
+int flush_save_output(void) {
+    const uint32_t count = out_fill;
+    out_fill = 0;
+    if (count == 0)
+        return 1;
+    return outfh != HFILE_ERROR && _lwrite(outfh, out_block, count) == count ? 1 : 0;
 }
 
 int get_strip(uint8_t* buf, uint32_t count, HFILE fh) {
@@ -354,6 +391,7 @@ int get_img_info(HFILE fh, uint16_t* width, uint16_t* height) {
 }
 
 int close_save_files(void) {
+    out_fill = 0;
     bool ok = true;
     if (infh != HFILE_ERROR) {
         ok = _lclose(infh) == 0 && ok;
@@ -367,6 +405,7 @@ int close_save_files(void) {
 }
 
 int finish_save(bool ok) {
+    ok = ok && flush_save_output() != 0;
     const bool closed = close_save_files() != 0;
     return ok && closed ? 1 : 0;
 }

@@ -77,8 +77,13 @@ extern int16_t save_refusal;
  * failure. */
 int SaveAs(HWND hwnd, const char* source, const char* dest, int16_t code);
 
-/* Writes count bytes; 1 when all of them were written, else 0. */
+/* Writes count bytes; 1 when all of them were written, else 0. Bytes for
+ * outfh are gathered and written in large blocks: flush_save_output writes
+ * what is still gathered, before outfh is read or moved. */
 int put_strip(const uint8_t* buf, uint32_t count, HFILE fh);
+/* Writes the bytes gathered for outfh. Returns 1, or 0 when the write
+ * failed. */
+int flush_save_output(void);
 
 /* Reads count bytes; 1 when all of them were read, else 0. */
 int get_strip(uint8_t* buf, uint32_t count, HFILE fh);
@@ -89,11 +94,12 @@ int get_strip(uint8_t* buf, uint32_t count, HFILE fh);
  * used. */
 int get_img_info(HFILE fh, uint16_t* width, uint16_t* height);
 
-/* Closes infh and outfh where they are open. Returns 1, or 0 when a close
- * failed. */
+/* Closes infh and outfh where they are open; bytes still gathered for
+ * outfh are dropped. Returns 1, or 0 when a close failed. */
 int close_save_files(void);
-/* The end of every writer: closes its files; returns 1 when ok is true and
- * the files closed, else 0. */
+/* The end of every writer: writes what is gathered for outfh when ok is
+ * true and closes its files; returns 1 when ok is true and the bytes were
+ * written and the files closed, else 0. */
 int finish_save(bool ok);
 /* Opens source into infh for reading and creates dest into outfh. */
 bool open_save_files(const char* source, const char* dest);

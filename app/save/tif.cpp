@@ -207,7 +207,8 @@ bool write_tail(TifFile& t, uint8_t* scratch) {
         return false;
 
     uint8_t head[8];
-    if (_llseek(outfh, 0, 0) != 0 || get_strip(head, sizeof head, outfh) == 0)
+    if (flush_save_output() == 0 || _llseek(outfh, 0, 0) != 0 ||
+        get_strip(head, sizeof head, outfh) == 0)
         return false;
     pack_le(head + 4, "4", {dir_pos});
     return _llseek(outfh, 0, 0) == 0 && put_strip(head, sizeof head, outfh) != 0;

@@ -208,11 +208,13 @@ TEST_F(SaveDispatch, PxfOntoItselfKeepsTheFile) {
 }
 
 // A writer that cannot write its whole file fails the save and leaves the
-// destination that was there, with no temporary file and no file open.
+// destination that was there, or no file where there was none, with no
+// temporary file and no file open.
 struct FailCase {
     const char* name;
     int16_t code;
     bool last_byte; // the limit cuts the file's last byte, else early
+    bool existing;  // the destination exists before the save
 };
 
 class SaveWriteFailure : public SaveDispatch, public ::testing::WithParamInterface<FailCase> {};
@@ -225,7 +227,8 @@ TEST_P(SaveWriteFailure, KeepsOldDestination) {
     ASSERT_EQ(SaveAs(0, "src.pxf", "full.bin", c.code), 1);
     const auto full = std::filesystem::file_size(path("full.bin"));
     std::filesystem::remove(path("full.bin"));
-    WriteBytes(path("out.bin"), {1, 2, 3});
+    if (c.existing)
+        WriteBytes(path("out.bin"), {1, 2, 3});
     const std::vector<HFILE> before = NextHandles();
 
     int result = 0;
@@ -234,8 +237,13 @@ TEST_P(SaveWriteFailure, KeepsOldDestination) {
         result = SaveAs(0, "src.pxf", "out.bin", c.code);
     }
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(Output(), (Bytes{1, 2, 3}));
-    EXPECT_EQ(Files(), (std::vector<std::string>{"image.pxf", "out.bin", "scan.pxf", "src.pxf"}));
+    if (c.existing) {
+        EXPECT_EQ(Output(), (Bytes{1, 2, 3}));
+        EXPECT_EQ(Files(),
+                  (std::vector<std::string>{"image.pxf", "out.bin", "scan.pxf", "src.pxf"}));
+    } else {
+        EXPECT_EQ(Files(), (std::vector<std::string>{"image.pxf", "scan.pxf", "src.pxf"}));
+    }
     EXPECT_EQ(NextHandles(), before) << "every file of the save is closed";
     EXPECT_TRUE(PixTest_Transcript().empty()) << "the caller reports the failure";
     ExpectBuffersReleased();
@@ -250,8 +258,10 @@ std::vector<FailCase> AllWritersCut() {
     for (int16_t code = 0; code <= FT_LAST; ++code) {
         if (code == FT_PXF_GRAY || code == FT_TIF_BW || code == FT_TGA8_GRAY)
             continue; // not for a colour image
-        cases.push_back({names[code], code, false});
-        cases.push_back({names[code], code, true});
+        for (bool existing : {true, false}) {
+            cases.push_back({names[code], code, false, existing});
+            cases.push_back({names[code], code, true, existing});
+        }
     }
     return cases;
 }
@@ -259,7 +269,8 @@ std::vector<FailCase> AllWritersCut() {
 INSTANTIATE_TEST_SUITE_P(, SaveWriteFailure, ::testing::ValuesIn(AllWritersCut()),
                          [](const auto& info) {
                              return std::string(info.param.name) +
-                                    (info.param.last_byte ? "LastByte" : "Early");
+                                    (info.param.last_byte ? "LastByte" : "Early") +
+                                    (info.param.existing ? "" : "NewFile");
                          });
 
 // Sizes that a writer's strips or buffers cannot take fail the save
