@@ -1,0 +1,15 @@
+/*
+ * The scan rectangle.
+ */
+#include "scan/rtools.h"
+
+#include "core/pixapp.h"
+
+int SetFullScanBed(const ScanInfoRec* info) {
+    Rect.left = 0;
+    Rect.top = 0;
+    Rect.right = 200;
+    /* The bed's length in steps of 0.04 inch, two bed pixels a step. */
+    Rect.bottom = static_cast<int16_t>(static_cast<int>(info->bed_length / 0.04 * 2.0));
+    return 0;
+}
