@@ -5,6 +5,7 @@
  */
 #include "save/enc_pcx.h"
 
+#include <bit>
 #include <cstring>
 
 #include "save/saveas.h"
@@ -16,23 +17,58 @@ namespace {
 /* The packed bytes of one plane of a 16-colour line. */
 uint8_t plane_bytes[PCX16_MAX_PLANE_BYTES];
 
+/* Bit k (0..7) set where byte k of the 8 bytes at a differs from byte k of
+ * the 8 bytes at b: the marks of the differing bytes, moved by one
+ * multiplication from bit 7 of byte k to bit 56 + k, where no two products
+ * overlap. */
+inline unsigned differing_bytes8(const uint8_t* a, const uint8_t* b) {
+    const uint64_t marks = nonzero_byte_marks(load_le64(a) ^ load_le64(b)) >> 7;
+    return static_cast<unsigned>((marks * 0x0102040810204080ULL) >> 56);
+}
+
+/* The runs of the 64 bytes of the line from base: bit k set where byte
+ * base + k is the last of its run, being the line's last byte or followed
+ * by a different one. Bits past the line's end are clear. */
+uint64_t run_ends(const uint8_t* line, uint32_t base, uint32_t length) {
+    uint64_t ends = 0;
+    uint32_t k = 0;
+    /* Eight bytes at a time while the byte after them is in the line. */
+    for (; k < 64 && base + k + 8 < length; k += 8)
+        ends |= static_cast<uint64_t>(differing_bytes8(line + base + k, line + base + k + 1)) << k;
+    for (; k < 64 && base + k < length; ++k) {
+        const uint32_t j = base + k;
+        if (j + 1 == length || line[j] != line[j + 1])
+            ends |= uint64_t{1} << k;
+    }
+    return ends;
+}
+
+/* Writes a run of count bytes b: pieces of PCX_MAX_RUN, then the rest, a
+ * single byte below 0xC0 as itself. The byte after a single byte is
+ * written too and taken back, so that the code has no branch to mispredict
+ * on the pixels. */
+inline uint8_t* put_run(uint8_t* p, uint8_t b, uint32_t count) {
+    for (; count > PCX_MAX_RUN; count -= PCX_MAX_RUN) {
+        *p++ = static_cast<uint8_t>(0xC0 + PCX_MAX_RUN);
+        *p++ = b;
+    }
+    const bool plain = count == 1 && b < 0xC0;
+    p[0] = plain ? b : static_cast<uint8_t>(0xC0 + count);
+    p[1] = b;
+    return p + (plain ? 1 : 2);
+}
+
 } // namespace
 
 int enc_pcx(const uint8_t* line, uint32_t length, HFILE fh, uint8_t* out) {
     uint8_t* p = out + pcx_buf_count;
-    uint32_t i = 0;
-    while (i < length) {
-        const uint8_t b = line[i];
-        uint32_t run = 1;
-        while (run < PCX_MAX_RUN && i + run < length && line[i + run] == b)
-            ++run;
-        if (run == 1 && b < 0xC0) {
-            *p++ = b;
-        } else {
-            *p++ = static_cast<uint8_t>(0xC0 + run);
-            *p++ = b;
+    uint32_t start = 0; /* first byte of the run being gathered */
+    for (uint32_t base = 0; base < length; base += 64) {
+        for (uint64_t ends = run_ends(line, base, length); ends != 0; ends &= ends - 1) {
+            const uint32_t end = base + static_cast<uint32_t>(std::countr_zero(ends)) + 1;
+            p = put_run(p, line[start], end - start);
+            start = end;
         }
-        i += run;
     }
     pcx_buf_count = static_cast<uint32_t>(p - out);
     if (pcx_buf_count > PCX_FLUSH_LIMIT)

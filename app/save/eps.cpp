@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "image/pxf.h"
-#include "image/tlp.h"
 #include "pixora/pxfrec.h"
 #include "save/saveas.h"
 
@@ -137,8 +136,13 @@ int put_eps_strip(const uint8_t* strip, const uint8_t* palette, uint8_t* out, ui
                   HFILE fh, int /*unused*/, uint32_t strip_bytes) {
     if (width == 0)
         return 0;
+    HexDigits digits[3];
+    for (int c = 0; c < 3; ++c)
+        hex_digits_of_component(&digits[c], palette, c);
     return put_rows(out, fh, strip_bytes / width, [&](uint8_t* p, uint32_t r) {
-        return fmt_eps_clr(p, strip + r * width, width, palette);
+        for (const HexDigits& d : digits)
+            p = put_hex_line(p, strip + r * width, width, &d);
+        return p;
     });
 }
 
@@ -147,8 +151,10 @@ int put_eps_gray_strip(const uint8_t* strip, const uint8_t* palette, uint8_t* ou
     if (width == 0)
         return 0;
     build_gray_table(table, palette, ImgDescTable.levels);
+    HexDigits digits;
+    hex_digits_of(&digits, table);
     return put_rows(out, fh, strip_bytes / width, [&](uint8_t* p, uint32_t r) {
-        return fmt_eps_gray(p, strip + r * width, width, table);
+        return put_hex_line(p, strip + r * width, width, &digits);
     });
 }
 
@@ -187,11 +193,13 @@ int rgb2eps(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* Enc
     for (uint32_t s = 0; s < plan.count; ++s) {
         const uint32_t rows = s + 1 == plan.count ? plan.last_rows : plan.rows;
         const uint32_t bytes = rows * 3u * w;
-        if (get_strip(EncBuf, bytes, infh) == 0)
+        if (get_strip(ScanBuf, bytes, infh) == 0)
             return finish_save(false);
-        const RGBLDesc desc{w, bytes};
-        RGBL_RGBT_BUF(ScanBuf, EncBuf, &desc);
-        fmt_rgb_eps(EncBuf, ScanBuf, w, rows);
+        /* A row's red, green and blue samples stand in the raw scan as the
+         * three lines of the row are written: each plane becomes a line. */
+        uint8_t* p = EncBuf;
+        for (uint32_t line = 0; line < 3 * rows; ++line)
+            p = put_hex_line(p, ScanBuf + line * w, w, nullptr);
         if (put_strip(EncBuf, rows * 6u + bytes * 2u, outfh) == 0)
             return finish_save(false);
     }

@@ -307,10 +307,6 @@ int dispatch(HWND hwnd, const char* source, const char* dest, int16_t code, Save
 }
 
 /* Two hexadecimal digits, upper case, for every byte value. */
-struct HexDigits {
-    char pair[256][2];
-};
-
 constexpr HexDigits make_hex_digits() {
     HexDigits h{};
     const char digits[] = "0123456789ABCDEF";
@@ -332,6 +328,14 @@ inline uint8_t* put_crlf(uint8_t* out) {
     out[0] = 13;
     out[1] = 10;
     return out + 2;
+}
+
+/* Eight pixel bytes as one byte of bits, the first pixel in bit 7: the
+ * marks of the pixels that are not 0, moved by one multiplication from bit
+ * 7 of byte k to bit 63 - k, where no two products overlap. */
+inline uint8_t pack_bits8(const uint8_t* pixels) {
+    const uint64_t marks = nonzero_byte_marks(load_le64(pixels)) >> 7;
+    return static_cast<uint8_t>((marks * 0x8040201008040201ULL) >> 56);
 }
 
 } // namespace
@@ -468,17 +472,42 @@ void build_gray_table(uint8_t* table, const uint8_t* palette, int levels) {
     }
 }
 
-uint8_t* fmt_eps_gray(uint8_t* out, const uint8_t* indices, uint32_t count, const uint8_t* table) {
+bool is_identity_table(const uint8_t* table) {
+    for (int i = 0; i < 256; ++i) {
+        if (table[i] != i)
+            return false;
+    }
+    return true;
+}
+
+void hex_digits_of(HexDigits* digits, const uint8_t* table) {
+    for (int i = 0; i < 256; ++i)
+        std::memcpy(digits->pair[i], HEX.pair[table[i]], 2);
+}
+
+void hex_digits_of_component(HexDigits* digits, const uint8_t* palette, int c) {
+    for (int i = 0; i < 256; ++i)
+        std::memcpy(digits->pair[i], HEX.pair[(palette[3 * i + c] * 4u) & 0xFF], 2);
+}
+
+uint8_t* put_hex_line(uint8_t* out, const uint8_t* bytes, uint32_t count, const HexDigits* digits) {
+    const HexDigits& d = digits != nullptr ? *digits : HEX;
     for (uint32_t i = 0; i < count; ++i)
-        out = put_hex(out, table[indices[i]]);
-    return put_crlf(out);
+        std::memcpy(out + 2 * i, d.pair[bytes[i]], 2);
+    return put_crlf(out + 2 * count);
+}
+
+uint8_t* fmt_eps_gray(uint8_t* out, const uint8_t* indices, uint32_t count, const uint8_t* table) {
+    HexDigits digits;
+    hex_digits_of(&digits, table);
+    return put_hex_line(out, indices, count, &digits);
 }
 
 uint8_t* fmt_eps_clr(uint8_t* out, const uint8_t* indices, uint32_t count, const uint8_t* palette) {
+    HexDigits digits;
     for (int c = 0; c < 3; ++c) {
-        for (uint32_t i = 0; i < count; ++i)
-            out = put_hex(out, palette[3 * indices[i] + c] * 4u);
-        out = put_crlf(out);
+        hex_digits_of_component(&digits, palette, c);
+        out = put_hex_line(out, indices, count, &digits);
     }
     return out;
 }
@@ -506,7 +535,11 @@ void cm2bilevel(uint8_t* out, const uint8_t* in, uint32_t width, uint32_t bytes_
         const uint8_t* p = in + width * r;
         uint8_t* o = out + bytes_per_row * r;
         uint32_t k = 0;
-        for (uint32_t b = 0; b < bytes_per_row; ++b) {
+        uint32_t b = 0;
+        for (; b < bytes_per_row && width - k >= 8; ++b, k += 8)
+            o[b] = pack_bits8(p + k);
+        /* The row's last, partly filled byte and any bytes past its end. */
+        for (; b < bytes_per_row; ++b) {
             const uint32_t n = k >= width ? 0 : (width - k < 8 ? width - k : 8);
             unsigned v = 0;
             for (uint32_t j = 0; j < n; ++j)
@@ -518,20 +551,26 @@ void cm2bilevel(uint8_t* out, const uint8_t* in, uint32_t width, uint32_t bytes_
 
 void fmt_tga24(uint8_t* out, const uint8_t* indices, uint32_t count, const uint8_t* palette,
                int mode) {
-    if (mode == 1) {
-        for (uint32_t i = 0; i < count; ++i, out += 3) {
-            const uint8_t* e = palette + 3 * indices[i];
-            out[0] = static_cast<uint8_t>(e[2] * 4u);
-            out[1] = static_cast<uint8_t>(e[1] * 4u);
-            out[2] = static_cast<uint8_t>(e[0] * 4u);
+    /* The pixel of every palette entry first, then each index's pixel. */
+    uint8_t pixel[256][3];
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* e = palette + 3 * i;
+        if (mode == 1) {
+            pixel[i][0] = static_cast<uint8_t>(e[2] * 4u);
+            pixel[i][1] = static_cast<uint8_t>(e[1] * 4u);
+            pixel[i][2] = static_cast<uint8_t>(e[0] * 4u);
+        } else {
+            const uint32_t w = e[2] / 2u + (e[1] / 2u) * 32u + (e[0] / 2u) * 1024u;
+            pixel[i][0] = static_cast<uint8_t>(w);
+            pixel[i][1] = static_cast<uint8_t>(w >> 8);
         }
-        return;
     }
-    for (uint32_t i = 0; i < count; ++i, out += 2) {
-        const uint8_t* e = palette + 3 * indices[i];
-        const uint32_t w = e[2] / 2u + (e[1] / 2u) * 32u + (e[0] / 2u) * 1024u;
-        out[0] = static_cast<uint8_t>(w);
-        out[1] = static_cast<uint8_t>(w >> 8);
+    if (mode == 1) {
+        for (uint32_t i = 0; i < count; ++i)
+            std::memcpy(out + 3 * i, pixel[indices[i]], 3);
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            std::memcpy(out + 2 * i, pixel[indices[i]], 2);
     }
 }
 

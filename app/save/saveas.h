@@ -7,8 +7,10 @@
 #ifndef PIXAPP_SAVEAS_H
 #define PIXAPP_SAVEAS_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "pixplat/api.h"
@@ -132,8 +134,40 @@ size_t pack_le(uint8_t* out, const char* layout, std::initializer_list<uint32_t>
  * entry i as an 8-bit gray value. */
 void build_gray_table(uint8_t* table, const uint8_t* palette, int levels);
 
+/* True when table[b] == b for every byte b: mapping through it changes
+ * nothing. */
+bool is_identity_table(const uint8_t* table);
+
+/* Eight bytes as one word, the first byte in the low 8 bits. */
+inline uint64_t load_le64(const uint8_t* p) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        x = __builtin_bswap64(x);
+    return x;
+}
+
+/* The high bit of every byte of x that is not 0; all other bits clear. */
+inline uint64_t nonzero_byte_marks(uint64_t x) {
+    const uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return (((x & low7) + low7) | x) & ~low7;
+}
+
 /* Pixel packing. Hexadecimal text is upper case, high nibble first; each
  * line ends with CR LF. */
+
+/* The two hexadecimal digits that stand for each byte value. */
+struct HexDigits {
+    char pair[256][2];
+};
+/* The digits of table[b] for every byte b. */
+void hex_digits_of(HexDigits* digits, const uint8_t* table);
+/* The digits of component c (0 red, 1 green, 2 blue) x 4 of every palette
+ * entry. */
+void hex_digits_of_component(HexDigits* digits, const uint8_t* palette, int c);
+/* count bytes as their digits, then CR LF; digits null: the bytes' own
+ * values. Returns the end of the output. */
+uint8_t* put_hex_line(uint8_t* out, const uint8_t* bytes, uint32_t count, const HexDigits* digits);
 
 /* Two hex digits of table[index] for each of count indices, then CR LF.
  * Returns the end of the output. */

@@ -6,6 +6,8 @@
  */
 #include "save/tga.h"
 
+#include <cstring>
+
 #include "image/pxf.h"
 #include "image/tlp.h"
 #include "pixora/pxfrec.h"
@@ -17,6 +19,10 @@ namespace {
 #define TGA_STRIP_BYTES 4096
 #define TGA_TRUE_STRIP_BYTES 16384
 
+/* A strip and its rows turned bottom row first fit ScanBuf; its 24-bit
+ * pixels fit EncBuf. */
+static_assert(2 * TGA_STRIP_BYTES <= SCAN_BUF_SIZE && 3 * TGA_STRIP_BYTES <= ENC_BUF_SIZE);
+
 /* Image types. */
 enum : uint8_t { TGA_MAPPED = 1, TGA_TRUE = 2, TGA_GRAY = 3 };
 #define TGA_TOP_FIRST 32
@@ -27,6 +33,12 @@ bool write_header(bool mapped, uint8_t type, uint8_t depth, uint8_t descriptor) 
             {0, mapped ? 1u : 0u, type, 0, mapped ? 256u : 0u, mapped ? 24u : 0u, 0, 0, Scan_Width,
              Scan_Height, depth, descriptor});
     return put_strip(hdr, sizeof hdr, outfh) != 0;
+}
+
+/* Copies rows of width bytes into out, the last row first. */
+void reverse_rows(uint8_t* out, const uint8_t* in, uint32_t rows, uint32_t width) {
+    for (uint32_t k = 0; k < rows; ++k)
+        std::memcpy(out + k * width, in + (rows - 1 - k) * width, width);
 }
 
 /* Reads the rendered source's rows strip by strip from the bottom up, by
@@ -74,16 +86,14 @@ int pxf2tga8(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* En
     } else {
         build_gray_table(LocalBuf, PalBuf, ImgDescTable.levels);
     }
+    /* A gray table that maps every value onto itself is not applied. */
+    const bool gray = !mapped && !is_identity_table(LocalBuf);
     const uint32_t w = Scan_Width;
     return finish_save(
         write_bottom_up(EncBuf, ScanBuf, [&](uint8_t* in, uint32_t rows, uint8_t* out) {
-            for (uint32_t k = 0; k < rows; ++k) {
-                uint8_t* row = in + (rows - 1 - k) * w;
-                if (!mapped)
-                    tif2gray(row, w, LocalBuf);
-                for (uint32_t j = 0; j < w; ++j)
-                    out[k * w + j] = row[j];
-            }
+            reverse_rows(out, in, rows, w);
+            if (gray)
+                tif2gray(out, rows * w, LocalBuf);
             return rows * w;
         }));
 }
@@ -100,8 +110,11 @@ int pxf2tga24(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* E
     const uint32_t w = Scan_Width;
     return finish_save(
         write_bottom_up(ScanBuf, EncBuf, [&](uint8_t* in, uint32_t rows, uint8_t* out) {
-            for (uint32_t k = 0; k < rows; ++k)
-                fmt_tga24(out + k * w * depth, in + (rows - 1 - k) * w, w, PalBuf, mode);
+            /* The strip's rows bottom row first behind the strip in ScanBuf,
+             * then their pixels in one pass. */
+            uint8_t* flipped = in + TGA_STRIP_BYTES;
+            reverse_rows(flipped, in, rows, w);
+            fmt_tga24(out, flipped, rows * w, PalBuf, mode);
             return rows * w * depth;
         }));
 }

@@ -127,7 +127,8 @@ void note_strip(TifFile& t, uint32_t strip) {
     pack_le(t.counts + 4 * strip, "4", {strip_rows(t, strip) * t.row_bytes});
 }
 
-/* The strips of a rendered source, from its pixel data at 960. */
+/* The strips of a rendered source, from its pixel data at 960; the gray
+ * table, where there is one, is applied to every byte. */
 bool write_rendered_strips(TifFile& t, uint8_t* ScanBuf, uint8_t* EncBuf, const uint8_t* table) {
     if (_llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS)
         return false;
@@ -142,7 +143,7 @@ bool write_rendered_strips(TifFile& t, uint8_t* ScanBuf, uint8_t* EncBuf, const 
         } else {
             if (get_strip(EncBuf, src_bytes, infh) == 0)
                 return false;
-            if (t.kind == TIF_GRAY)
+            if (table != nullptr)
                 tif2gray(EncBuf, src_bytes, table);
         }
         if (!write_block(t, EncBuf, rows * t.row_bytes))
@@ -231,13 +232,19 @@ int write_rendered(TifKind kind, const char* source, const char* dest, uint8_t* 
         t.offsets = ScanBuf;
         t.counts = ScanBuf + TABLE_COUNTS_AT;
     }
-    if (kind == TIF_GRAY)
+    /* A gray table that maps every value onto itself (a gray image of 256
+     * levels) is not applied. */
+    const uint8_t* table = nullptr;
+    if (kind == TIF_GRAY) {
         build_gray_table(LocalBuf, PalBuf, ImgDescTable.levels);
+        if (!is_identity_table(LocalBuf))
+            table = LocalBuf;
+    }
 
     bool ok = write_head(t, EncBuf);
     if (ok && kind == TIF_COLOUR)
         ok = write_colour_map(t, PalBuf, EncBuf);
-    ok = ok && write_rendered_strips(t, ScanBuf, EncBuf, LocalBuf) && write_tail(t, EncBuf);
+    ok = ok && write_rendered_strips(t, ScanBuf, EncBuf, table) && write_tail(t, EncBuf);
     return finish_save(ok);
 }
 

@@ -33,6 +33,27 @@ TEST(SavePack, BilevelTakesAnyNonZeroPixelAsWhite) {
     EXPECT_EQ(out, (Bytes{0xA1, 0x80}));
 }
 
+// Rows of every width up to 70, a word of pixels at a time and the rest
+// bit by bit: each pixel byte that is not 0 sets its bit, whatever its
+// value.
+TEST(SavePack, BilevelMatchesEveryPixelOfEveryWidth) {
+    const uint8_t values[] = {0, 1, 0x80, 0, 0x7F, 0xFF, 0, 0, 2, 0x40};
+    for (uint32_t w = 1; w <= 70; ++w) {
+        const uint32_t bytes_per_row = (w + 7) / 8 + 1; // one spare byte
+        Bytes in(2 * w);
+        for (size_t i = 0; i < in.size(); ++i)
+            in[i] = values[(i * 7 + i / 3) % sizeof values];
+        Bytes out(2 * bytes_per_row, 0xEE);
+        cm2bilevel(out.data(), in.data(), w, bytes_per_row, 2);
+        Bytes want(2 * bytes_per_row, 0);
+        for (uint32_t r = 0; r < 2; ++r)
+            for (uint32_t k = 0; k < w; ++k)
+                if (in[r * w + k] != 0)
+                    want[r * bytes_per_row + k / 8] |= static_cast<uint8_t>(0x80 >> (k % 8));
+        EXPECT_EQ(out, want) << "width " << w;
+    }
+}
+
 TEST(SavePack, TargaColourPixels) {
     Bytes palette(768);
     palette[3 * 9] = 63; // entry 9 = (63, 0, 32)
@@ -43,6 +64,27 @@ TEST(SavePack, TargaColourPixels) {
     fmt_tga24(triplet.data(), idx.data(), 1, palette.data(), 1);
     EXPECT_EQ(word, (Bytes{0x10, 0x7C}));
     EXPECT_EQ(triplet, (Bytes{0x80, 0x00, 0xFC}));
+}
+
+// Every palette entry as a 16-bit word and as blue, green, red.
+TEST(SavePack, TargaColourPixelsOfEveryEntry) {
+    Bytes palette(768);
+    for (size_t i = 0; i < palette.size(); ++i)
+        palette[i] = static_cast<uint8_t>((i * 37 + i / 3) % 64);
+    Bytes idx(256);
+    for (unsigned i = 0; i < 256; ++i)
+        idx[i] = static_cast<uint8_t>(255 - i);
+    Bytes words(512), triplets(768);
+    fmt_tga24(words.data(), idx.data(), 256, palette.data(), 0);
+    fmt_tga24(triplets.data(), idx.data(), 256, palette.data(), 1);
+    for (unsigned i = 0; i < 256; ++i) {
+        const uint8_t* e = &palette[3 * idx[i]];
+        const unsigned word = e[2] / 2 + (e[1] / 2) * 32 + (e[0] / 2) * 1024;
+        EXPECT_EQ(words[2 * i] | words[2 * i + 1] << 8, word) << "entry " << unsigned(idx[i]);
+        EXPECT_EQ(Bytes(&triplets[3 * i], &triplets[3 * i + 3]),
+                  (Bytes{uint8_t(e[2] * 4), uint8_t(e[1] * 4), uint8_t(e[0] * 4)}))
+            << "entry " << unsigned(idx[i]);
+    }
 }
 
 TEST(SavePack, TargaTrueColourPixels) {
@@ -147,6 +189,40 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"Mixed", {1, 2, 2, 0xC0, 3}, {1, 0xC2, 2, 0xC1, 0xC0, 3}},
                       RunCase{"RunOf63Then1", Bytes(64, 0xD0), {0xFF, 0xD0, 0xC1, 0xD0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The runs as the rule reads: at most 63 long, a single byte below 0xC0 as
+// itself, anything else as a count and the byte.
+Bytes PcxRule(const Bytes& line) {
+    Bytes out;
+    for (size_t i = 0; i < line.size();) {
+        size_t run = 1;
+        while (run < 63 && i + run < line.size() && line[i + run] == line[i])
+            ++run;
+        if (run != 1 || line[i] >= 0xC0)
+            out.push_back(static_cast<uint8_t>(0xC0 + run));
+        out.push_back(line[i]);
+        i += run;
+    }
+    return out;
+}
+
+// Runs of every length up to 130, of bytes on both sides of 0xC0, starting
+// anywhere in a word or a 64-byte block, in lines of every length up to
+// 300.
+TEST(SavePack, PcxRunsOfEveryLengthAndPlace) {
+    const uint8_t values[] = {0x3F, 0xC5, 0x00, 0xFF, 0xBF, 0xC0};
+    Bytes line;
+    for (unsigned k = 0; line.size() < 300; ++k)
+        line.insert(line.end(), 1 + k * 37 % 130, values[k % sizeof values]);
+    Bytes out(1024);
+    for (size_t length = 1; length <= 300; ++length) {
+        const Bytes part(line.begin(), line.begin() + static_cast<long>(length));
+        pcx_buf_count = 0;
+        ASSERT_EQ(enc_pcx(part.data(), static_cast<uint32_t>(length), HFILE_ERROR, out.data()), 1);
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + pcx_buf_count), PcxRule(part))
+            << "length " << length;
+    }
+}
 
 // Once more than 8000 bytes are gathered they are written and gathering
 // starts again; a failed write fails the line.
