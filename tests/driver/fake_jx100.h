@@ -32,6 +32,7 @@ class FakeJx100 {
         int planes = 1;        // 3 for a colour scan
         LineFn line;           // null: lines of zeros
         size_t data_bytes = 0; // bytes of data in each line reply
+        bool send_size = true; // false: the start command gets its ACKs only
     };
 
     explicit FakeJx100(Script script) : script_(std::move(script)) {
@@ -102,13 +103,17 @@ class FakeJx100 {
 
     void on_byte(uint8_t b) {
         if (transferring_) {
-            if (b == kAck && next_line_ < script_.planes * script_.height)
-                send_line();
-            else if (b == kCan) {
-                send({kAck});
-                transferring_ = false;
+            if (b == kAck) {
+                if (next_line_ < script_.planes * script_.height)
+                    send_line();
+                return;
             }
-            return;
+            transferring_ = false;
+            if (b == kCan) {
+                send({kAck});
+                return;
+            }
+            // A command byte: the host has given up this transfer.
         }
         if (command_.empty() && commands().empty()) {
             std::lock_guard lock(mutex_);
@@ -127,8 +132,9 @@ class FakeJx100 {
         } else if (command_[0] == 's') {
             const uint16_t w = script_.width;
             const uint16_t h = script_.height;
-            send({static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(h),
-                  static_cast<uint8_t>(h >> 8)});
+            if (script_.send_size)
+                send({static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+                      static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8)});
             transferring_ = true;
             next_line_ = 0;
         }
