@@ -1,13 +1,12 @@
 #include "display/screenshot.h"
 
-#include <png.h>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
 #include "display/adapter.h"
+#include "display/png_api.h"
 #include "pixplat/testing.h"
 
 namespace pix {
@@ -30,7 +29,8 @@ bool write_all(int fd, const uint8_t* data, size_t size) {
 } // namespace
 
 bool write_png(const Frame& frame, const std::string& host_path) {
-    if (frame.width <= 0 || frame.height <= 0)
+    const PngImageWriteToMemory png_image_write_to_memory = png_image_writer();
+    if (png_image_write_to_memory == nullptr || frame.width <= 0 || frame.height <= 0)
         return false;
     std::vector<uint8_t> rgb = frame.to_rgb24();
     png_image image{};

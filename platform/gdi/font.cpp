@@ -1,7 +1,6 @@
 #include "gdi/font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "gdi/freetype_api.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,13 +23,14 @@ constexpr int kFallbackWidth = 7;
 } // namespace
 
 struct SystemFont::Impl {
+    const FreeTypeApi* ft = freetype_api();
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     ~Impl() {
         if (face != nullptr)
-            FT_Done_Face(face);
+            ft->Done_Face(face);
         if (library != nullptr)
-            FT_Done_FreeType(library);
+            ft->Done_FreeType(library);
     }
 };
 
@@ -41,12 +41,13 @@ SystemFont& SystemFont::of(FontFace face) {
 }
 
 SystemFont::SystemFont(const char* path, int pixel_size) : impl_(std::make_unique<Impl>()) {
-    if (FT_Init_FreeType(&impl_->library) != 0 ||
-        FT_New_Face(impl_->library, path, 0, &impl_->face) != 0 ||
-        FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
+    const FreeTypeApi* ft = impl_->ft;
+    if (ft == nullptr || ft->Init_FreeType(&impl_->library) != 0 ||
+        ft->New_Face(impl_->library, path, 0, &impl_->face) != 0 ||
+        ft->Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
         std::fprintf(stderr, "pixora: cannot load the font %s; text will not show\n", path);
         if (impl_->face != nullptr)
-            FT_Done_Face(impl_->face);
+            ft->Done_Face(impl_->face);
         impl_->face = nullptr;
     }
 
@@ -76,8 +77,8 @@ std::optional<Glyph> SystemFont::render(uint8_t ch) {
         g.advance = kFallbackWidth;
         return g;
     }
-    if (FT_Load_Char(impl_->face, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) !=
-        0)
+    if (impl_->ft->Load_Char(impl_->face, ch,
+                             FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
         return std::nullopt;
     FT_GlyphSlot slot = impl_->face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
