@@ -18,10 +18,9 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "pixora/pxfcore.h"
 #include "pixora/pxfrec.h"
+#include "png_lib.h"
 
 namespace {
 
@@ -61,35 +60,41 @@ void palette_colours(const uint8_t pal[PXF_PAL_SIZE], const ImgDescTableRec& d,
 template <typename NextRow>
 bool write_png(std::FILE* out, uint32_t width, uint32_t height, bool colour, NextRow next_row,
                std::string* error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    const PngLib* lib = png_lib();
+    if (lib == nullptr) {
+        *error = "cannot load libpng (libpng16.so.16)";
+        return false;
+    }
+    png_structp png = lib->create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? lib->create_info_struct(png) : nullptr;
     if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
+        lib->destroy_write_struct(&png, nullptr);
         *error = "cannot start the PNG";
         return false;
     }
     std::vector<uint8_t> row(static_cast<size_t>(width) * (colour ? 3 : 1));
     bool ok = false;
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, out);
-        png_set_IHDR(png, info, width, height, 8, colour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
+    if (setjmp(*lib->set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf))) == 0) {
+        lib->init_io(png, out);
+        lib->set_IHDR(png, info, width, height, 8,
+                      colour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        lib->write_info(png, info);
         ok = true;
         for (uint32_t y = 0; y < height && ok; ++y) {
             ok = next_row(row.data());
             if (ok)
-                png_write_row(png, row.data());
+                lib->write_row(png, row.data());
         }
         if (ok)
-            png_write_end(png, nullptr);
+            lib->write_end(png, nullptr);
         else
             *error = "the file ends before its pixel data do";
     } else {
         ok = false;
         *error = "cannot write the PNG";
     }
-    png_destroy_write_struct(&png, &info);
+    lib->destroy_write_struct(&png, &info);
     return ok;
 }
 
