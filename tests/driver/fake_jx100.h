@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "comm_pty.h"
+#include "pixplat/user.h"
 
 class FakeJx100 {
   public:
@@ -55,6 +56,9 @@ class FakeJx100 {
     }
     // Line replies sent.
     int lines_sent() const { return lines_sent_; }
+    // Whether the host had the keyboard and mouse enabled while it waited
+    // for the ACK of a command byte.
+    bool input_enabled_in_command() const { return input_enabled_in_command_; }
     // The line settings of the port when the first command came in.
     termios line_settings() {
         std::lock_guard lock(mutex_);
@@ -119,6 +123,14 @@ class FakeJx100 {
             std::lock_guard lock(mutex_);
             tcgetattr(pty_.master(), &settings_);
         }
+        if (b == kCan) {
+            // The second CAN that ends a black-and-white transfer.
+            send({kAck});
+            return;
+        }
+        // The host is waiting for this byte's ACK.
+        if (IsHardwareInputEnabled())
+            input_enabled_in_command_ = true;
         command_ += static_cast<char>(b);
         send({kAck});
         if (!complete(command_))
@@ -169,4 +181,5 @@ class FakeJx100 {
     bool transferring_ = false;
     int next_line_ = 0;
     std::atomic<int> lines_sent_{0};
+    std::atomic<bool> input_enabled_in_command_{false};
 };

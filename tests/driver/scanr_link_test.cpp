@@ -151,6 +151,8 @@ TEST_F(ScanrLink, SendsTheCommandsOfTheScan) {
         EXPECT_GE(result, 0);
         EXPECT_EQ(peer->commands(), c.commands);
         EXPECT_EQ(peer->lines_sent(), planes ? 3 : 1);
+        EXPECT_FALSE(peer->input_enabled_in_command()) << "input enabled while bytes moved";
+        EXPECT_TRUE(IsHardwareInputEnabled());
         EXPECT_TRUE(Boxes().empty()) << Boxes().front();
     }
 }
