@@ -140,8 +140,14 @@ HWND Focus::set_focus(HWND wnd) {
         }
     }
     const HWND prev = focus_;
-    if (prev != 0 && tree().find(prev) != nullptr)
+    // A window that moves the focus while it is losing it is not told a
+    // second time (that would recurse without end).
+    if (prev != 0 && prev != losing_ && tree().find(prev) != nullptr) {
+        const HWND outer = losing_;
+        losing_ = prev;
         SendMessage(prev, WM_KILLFOCUS, wnd, 0);
+        losing_ = outer;
+    }
     // The old window may have moved the focus elsewhere itself; if it only
     // dropped it (or went away), the focus goes on to the new window.
     if (focus_ != prev && focus_ != 0)

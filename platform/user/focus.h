@@ -34,6 +34,7 @@ class Focus {
   private:
     HWND active_ = 0;
     HWND focus_ = 0;
+    HWND losing_ = 0; // the window being sent WM_KILLFOCUS
 };
 
 // Brings a top-level window to the top, and above it the windows it owns.
