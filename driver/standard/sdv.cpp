@@ -6,8 +6,15 @@
 #include "common/sdv.h"
 #include <type_traits>
 
+#include "common/bw_dlg.h"
+#include "common/col_dlg.h"
 #include "common/dll.h"
+#include "common/gam.h"
+#include "common/gray_dlg.h"
+#include "common/hard_dlg.h"
+#include "common/og_dlg.h"
 #include "common/openexit.h"
+#include "common/ssetup.h"
 #include "common/stf.h"
 #include "pixora/sdvproc.h"
 #include "standard/ptf.h"
@@ -20,6 +27,7 @@ static_assert(std::is_same_v<decltype(&SDV_PreScanToFile), SDV_PreScanToFileProc
 static_assert(std::is_same_v<decltype(&SDV_ScanToFile), SDV_ScanToFileProc>);
 static_assert(std::is_same_v<decltype(&FailScan), FailScanProc>);
 static_assert(std::is_same_v<decltype(&MessWndProc), DLGPROC>);
+static_assert(std::is_same_v<decltype(&SDV_ScanSetupDialog), DLGPROC>);
 
 namespace {
 
@@ -30,18 +38,21 @@ template <typename F> FARPROC proc(F* f) {
 /* In the order of the library's ordinals, which are given for reference;
  * nothing looks an export up by its ordinal. */
 const PixExport scanr_exports[] = {
-    /* 1 SETUPGRAYDIALOG, 2 SETUPBWDIALOG, 3 SDV_SCANSETUPDIALOG */
+    {"SETUPGRAYDIALOG", proc(&SetupGrayDialog)},         /* 1 */
+    {"SETUPBWDIALOG", proc(&SetupBWDialog)},             /* 2 */
+    {"SDV_SCANSETUPDIALOG", proc(&SDV_ScanSetupDialog)}, /* 3 */
     {"SDV_PRESCANTOFILE", proc(&SDV_PreScanToFile)}, /* 4 */
     {"SDV_SCANTOFILE", proc(&SDV_ScanToFile)},       /* 5 */
     {"SCANNER_READ", proc(&scanner_read)},           /* 6 */
-    /* 7 SETUPOGRAYDIALOG, 8 SETUPCOLORDIALOG */
+    {"SETUPOGRAYDIALOG", proc(&SetupOGrayDialog)}, /* 7 */
+    {"SETUPCOLORDIALOG", proc(&SetupColorDialog)}, /* 8 */
     {"MESSWNDPROC", proc(&MessWndProc)},     /* 9 */
     {"SCANNER_WRITE", proc(&scanner_write)}, /* 10 */
-    /* 11 SETUPGAMMADIALOG */
+    {"SETUPGAMMADIALOG", proc(&SetupGammaDialog)}, /* 11 */
     {"SDV_OPENSCANNER", proc(&SDV_OpenScanner)}, /* 12 */
     {"GETSIZES", proc(&GetSizes)},               /* 13 */
     {"SDV_INITSCANNER", proc(&SDV_InitScanner)}, /* 14 */
-    /* 15 SETUPSERIALDIALOG */
+    {"SETUPSERIALDIALOG", proc(&SetupSerialDialog)}, /* 15 */
     {"FAILSCAN", proc(&FailScan)}, /* 16 */
 };
 
