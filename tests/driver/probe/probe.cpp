@@ -9,7 +9,7 @@ namespace {
 
 std::vector<PixExport> all_exports() {
     std::vector<PixExport> all;
-    for (ProbeExports part : {probe_resman_exports(), probe_pxf_exports()})
+    for (ProbeExports part : {probe_resman_exports(), probe_pxf_exports(), probe_dialog_exports()})
         all.insert(all.end(), part.exports, part.exports + part.count);
     return all;
 }
