@@ -1,0 +1,174 @@
+/*
+ * SERSCAN's serial layer over the platform's serial core.
+ */
+#include "serial/comport.h"
+
+#include <cstddef>
+
+#include "pixplat/comm.h"
+#include "pixplat/serial.h"
+
+namespace {
+
+const int SER_PORTS = 2;
+
+/* How long one byte may take to leave, and how long the output of a port
+ * that is reset or unlinked may take, in milliseconds. */
+const unsigned SEND_TIMEOUT = 2000;
+const unsigned DRAIN_TIMEOUT = 1000;
+
+/* Kilobytes of input queue the layer accepts. */
+const int MIN_BUFFER_KB = 1;
+const int MAX_BUFFER_KB = PIXSER_QUEUE_MAX / 1024;
+
+bool ser_ready = false;
+size_t ser_queue_size = 0;
+PixSerialPort* ser_port[SER_PORTS] = {nullptr, nullptr};
+
+/* The open port of a port number, or null. */
+PixSerialPort* linked(int port) {
+    if (port < 0 || port >= SER_PORTS)
+        return nullptr;
+    return ser_port[port];
+}
+
+struct SpeedCode {
+    int code;
+    uint32_t baud;
+};
+
+const SpeedCode SPEED_CODES[] = {
+    {SER_SPEED_9600, 9600},
+    {SER_SPEED_57600, 57600},
+};
+
+} // namespace
+
+int SerInit(int buffer_kb) {
+    if (buffer_kb < MIN_BUFFER_KB || buffer_kb > MAX_BUFFER_KB)
+        return -1;
+    ser_queue_size = static_cast<size_t>(buffer_kb) * 1024;
+    ser_ready = true;
+    return 0;
+}
+
+int SerLinkPort(int port, int flags) {
+    (void)flags;
+    if (!ser_ready || port < 0 || port >= SER_PORTS || ser_port[port] != nullptr)
+        return -1;
+    char device[PIX_PATH_MAX];
+    if (PixCommDevice(port, device, sizeof device) < 0)
+        return -1;
+    PixSerialPort* p = nullptr;
+    if (PixSerial_Open(device, ser_queue_size, &p) != PIXSER_OK)
+        return -1;
+    ser_port[port] = p;
+    return 0;
+}
+
+int SerSetLine(int port, int speed, int parity, int data, int stop) {
+    PixSerialPort* p = linked(port);
+    if (p == nullptr)
+        return -1;
+    PixSerialLine line{};
+    for (const SpeedCode& s : SPEED_CODES)
+        if (s.code == speed)
+            line.baud = s.baud;
+    if (line.baud == 0)
+        return -1;
+    switch (parity) {
+    case SER_PARITY_NONE:
+        line.parity = PIXSER_PARITY_NONE;
+        break;
+    case SER_PARITY_ODD:
+        line.parity = PIXSER_PARITY_ODD;
+        break;
+    case SER_PARITY_EVEN:
+        line.parity = PIXSER_PARITY_EVEN;
+        break;
+    default:
+        return -1;
+    }
+    if (data != SER_DATA_7 && data != SER_DATA_8)
+        return -1;
+    line.data_bits = data == SER_DATA_8 ? 8 : 7;
+    if (stop != SER_STOP_1 && stop != SER_STOP_2)
+        return -1;
+    line.stop_bits = stop == SER_STOP_2 ? 2 : 1;
+    /* The scanner's protocol is binary: no software flow control. */
+    line.xon_out = 0;
+    line.xon_in = 0;
+    line.xon_char = 0x11;
+    line.xoff_char = 0x13;
+    return PixSerial_SetLine(p, &line) == PIXSER_OK ? 0 : -1;
+}
+
+int SerSendByte(int port, uint8_t byte) {
+    PixSerialPort* p = linked(port);
+    if (p == nullptr)
+        return 1;
+    return PixSerial_Write(p, &byte, 1, SEND_TIMEOUT) == 1 ? 0 : 1;
+}
+
+int SerBytesWaiting(int port) {
+    PixSerialPort* p = linked(port);
+    if (p == nullptr)
+        return -1;
+    const int n = PixSerial_InputWaiting(p);
+    return n < 0 ? -1 : n;
+}
+
+int SerWaitBytes(int port, int count, unsigned timeout_ms) {
+    PixSerialPort* p = linked(port);
+    if (p == nullptr || count < 0)
+        return -1;
+    const int n = PixSerial_WaitInput(p, static_cast<size_t>(count), timeout_ms);
+    return n < 0 ? -1 : n;
+}
+
+int SerReadByte(int port) {
+    PixSerialPort* p = linked(port);
+    if (p == nullptr)
+        return -1;
+    uint8_t b = 0;
+    return PixSerial_Read(p, &b, 1) == 1 ? b : -1;
+}
+
+int SerReadBlock(int port, uint8_t* buf, int* count) {
+    if (count == nullptr)
+        return -1;
+    const int wanted = *count;
+    *count = 0;
+    PixSerialPort* p = linked(port);
+    if (p == nullptr || buf == nullptr || wanted < 0)
+        return -1;
+    const int n = PixSerial_Read(p, buf, static_cast<size_t>(wanted));
+    if (n < 0)
+        return -1;
+    *count = n;
+    return 0;
+}
+
+void SerResetPort(int port) {
+    PixSerialPort* p = linked(port);
+    if (p == nullptr)
+        return;
+    PixSerial_Drain(p, DRAIN_TIMEOUT);
+    PixSerial_Flush(p, PIXSER_FLUSH_INPUT);
+}
+
+void SerUnlinkPort(int port) {
+    PixSerialPort* p = linked(port);
+    if (p == nullptr)
+        return;
+    PixSerial_Drain(p, DRAIN_TIMEOUT);
+    PixSerial_Close(p);
+    ser_port[port] = nullptr;
+}
+
+void SerRelease(void) {
+    for (int port = 0; port < SER_PORTS; ++port)
+        SerUnlinkPort(port);
+    ser_ready = false;
+    ser_queue_size = 0;
+}
