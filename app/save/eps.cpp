@@ -114,7 +114,7 @@ int write_rendered(bool gray, const char* source, const char* dest, uint8_t* Sca
     if (!row_fits(w, colour) || plan_save_strips(EPS_STRIP_BYTES, w, Scan_Height, &plan) == 0)
         return finish_save(false);
     if (!write_header(LocalBuf, w, Scan_Height, colour) ||
-        _llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS)
+        seek_source(PXF_DATA_POS) != PXF_DATA_POS)
         return finish_save(false);
     for (uint32_t s = 0; s < plan.count; ++s) {
         const uint32_t bytes = (s + 1 == plan.count ? plan.last_rows : plan.rows) * w;
@@ -173,7 +173,7 @@ int rgb2eps(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* Enc
     if (PalBuf == nullptr || ScanBuf == nullptr || EncBuf == nullptr || LocalBuf == nullptr)
         return 0;
     infh = _lopen(source, READ);
-    if (infh == HFILE_ERROR || _llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS)
+    if (infh == HFILE_ERROR || seek_source(PXF_DATA_POS) != PXF_DATA_POS)
         return finish_save(false);
     outfh = _lcreat(dest, 0);
     if (outfh == HFILE_ERROR)

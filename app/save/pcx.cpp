@@ -28,7 +28,7 @@ bool encode_rows(uint8_t* ScanBuf, uint8_t* EncBuf, uint32_t strip_limit, Encode
     const uint16_t w = Scan_Width;
     SaveStrips plan;
     if (plan_save_strips(strip_limit, w, Scan_Height, &plan) == 0 ||
-        _llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS)
+        seek_source(PXF_DATA_POS) != PXF_DATA_POS)
         return false;
     for (uint32_t s = 0; s < plan.count; ++s) {
         const uint32_t rows = s + 1 == plan.count ? plan.last_rows : plan.rows;

@@ -37,6 +37,56 @@ namespace {
 uint8_t out_block[OUT_BLOCK_SIZE];
 uint32_t out_fill = 0;
 
+/* What the writers read from infh after seek_source comes from here: a
+ * block of the source is read at once and the strips are copied out of it,
+ * whichever way the writer moves through the file. */
+#define IN_BLOCK_SIZE 65536
+uint8_t in_block[IN_BLOCK_SIZE];
+int64_t in_block_at = -1; /* source offset of in_block[0]; -1: holds nothing */
+uint32_t in_fill = 0;     /* bytes of the source in in_block */
+int64_t in_next = -1;     /* where the next strip of infh starts; -1: unknown */
+
+void forget_source_block(void) {
+    in_block_at = -1;
+    in_fill = 0;
+    in_next = -1;
+}
+
+/* count bytes of infh from in_next, read around them when the block does
+ * not hold them: from them on, or when the writer moves backwards, up to
+ * their end. */
+int read_source(uint8_t* buf, uint32_t count) {
+    const int64_t pos = in_next;
+    const int64_t end = pos + count;
+    if (in_block_at < 0 || pos < in_block_at || end > in_block_at + in_fill) {
+        if (count > IN_BLOCK_SIZE) {
+            in_block_at = -1;
+            const LONG at = static_cast<LONG>(pos);
+            if (_llseek(infh, at, 0) != at || _lread(infh, buf, count) != count)
+                return 0;
+            in_next = end;
+            return 1;
+        }
+        int64_t start = pos;
+        if (in_block_at >= 0 && pos < in_block_at)
+            start = end > IN_BLOCK_SIZE ? end - IN_BLOCK_SIZE : 0;
+        in_block_at = -1;
+        const LONG at = static_cast<LONG>(start);
+        if (_llseek(infh, at, 0) != at)
+            return 0;
+        const UINT n = _lread(infh, in_block, IN_BLOCK_SIZE);
+        if (n == static_cast<UINT>(HFILE_ERROR))
+            return 0;
+        in_block_at = start;
+        in_fill = n;
+        if (end > in_block_at + in_fill)
+            return 0;
+    }
+    std::memcpy(buf, in_block + (pos - in_block_at), count);
+    in_next = end;
+    return 1;
+}
+
 #define MSG_ENCBUF_ALLOC 266
 #define MSG_SCANBUF_ALLOC 268
 #define MSG_PALBUF_ALLOC 270
@@ -383,7 +433,16 @@ int flush_save_output(void) {
 }
 
 int get_strip(uint8_t* buf, uint32_t count, HFILE fh) {
+    if (fh != HFILE_ERROR && fh == infh && in_next >= 0)
+        return read_source(buf, count);
     return _lread(fh, buf, count) == count ? 1 : 0;
+}
+
+LONG seek_source(LONG pos) {
+    if (infh == HFILE_ERROR || pos < 0)
+        return -1;
+    in_next = pos;
+    return pos;
 }
 
 int get_img_info(HFILE fh, uint16_t* width, uint16_t* height) {
@@ -396,6 +455,7 @@ int get_img_info(HFILE fh, uint16_t* width, uint16_t* height) {
 
 int close_save_files(void) {
     out_fill = 0;
+    forget_source_block();
     bool ok = true;
     if (infh != HFILE_ERROR) {
         ok = _lclose(infh) == 0 && ok;

@@ -87,8 +87,13 @@ int put_strip(const uint8_t* buf, uint32_t count, HFILE fh);
  * failed. */
 int flush_save_output(void);
 
-/* Reads count bytes; 1 when all of them were read, else 0. */
+/* Reads count bytes; 1 when all of them were read, else 0. Strips of
+ * infh are read from where seek_source put it, through a block read
+ * ahead. */
 int get_strip(uint8_t* buf, uint32_t count, HFILE fh);
+/* Moves infh to pos for the next get_strip; the writers move infh only
+ * so. Returns pos, or -1 when infh is not open or pos is negative. */
+LONG seek_source(LONG pos);
 
 /* Reads the PXF header and descriptor from the handle's position into the
  * static records and gives the image's size. Returns 1, or 0 when the

@@ -54,7 +54,7 @@ template <typename Convert> bool write_bottom_up(uint8_t* in, uint8_t* out, Conv
         const uint32_t rows = remaining < rows_per_strip ? remaining : rows_per_strip;
         const uint32_t first = remaining - rows;
         const LONG pos = static_cast<LONG>(PXF_DATA_POS + first * w);
-        if (_llseek(infh, pos, 0) != pos || get_strip(in, rows * w, infh) == 0)
+        if (seek_source(pos) != pos || get_strip(in, rows * w, infh) == 0)
             return false;
         const uint32_t bytes = convert(in, rows, out);
         if (put_strip(out, bytes, outfh) == 0)
@@ -125,7 +125,7 @@ int rgb2tga24(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* E
         return 0;
     const int mode = code == 16 ? 1 : 0;
     infh = _lopen(source, READ);
-    if (infh == HFILE_ERROR || _llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS)
+    if (infh == HFILE_ERROR || seek_source(PXF_DATA_POS) != PXF_DATA_POS)
         return finish_save(false);
     outfh = _lcreat(dest, 0);
     if (outfh == HFILE_ERROR)

@@ -130,7 +130,7 @@ void note_strip(TifFile& t, uint32_t strip) {
 /* The strips of a rendered source, from its pixel data at 960; the gray
  * table, where there is one, is applied to every byte. */
 bool write_rendered_strips(TifFile& t, uint8_t* ScanBuf, uint8_t* EncBuf, const uint8_t* table) {
-    if (_llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS)
+    if (seek_source(PXF_DATA_POS) != PXF_DATA_POS)
         return false;
     for (uint32_t s = 0; s < t.plan.count; ++s) {
         const uint32_t rows = strip_rows(t, s);
@@ -294,7 +294,7 @@ int rgb2tif24(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* E
         return 0;
     TifFile t{};
     t.kind = TIF_TRUE;
-    if (!open_save_files(source, dest) || _llseek(infh, PXF_DATA_POS, 0) != PXF_DATA_POS ||
+    if (!open_save_files(source, dest) || seek_source(PXF_DATA_POS) != PXF_DATA_POS ||
         !read_scan_size(t) || !plan_strips(t))
         return finish_save(false);
     t.offsets = ScanBuf;

@@ -56,7 +56,8 @@ TEST_F(TargaFile, ColourMapped100x50) {
 }
 
 // With 100 pixels a row, strips hold 40 rows: heights below one strip, of
-// exactly one, of one and a part, and of exactly two.
+// exactly one, of one and a part, and of exactly two; and a height whose
+// rows the source is read for in several blocks, from the end up.
 class TargaRowOrder : public SaveTest, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(TargaRowOrder, AllRowsBottomUp) {
@@ -66,7 +67,7 @@ TEST_P(TargaRowOrder, AllRowsBottomUp) {
     EXPECT_EQ(Output(), pxf_layout::Concat({Header(0, 3, 0, 0, 100, GetParam(), 8, 0), rows}));
 }
 
-INSTANTIATE_TEST_SUITE_P(, TargaRowOrder, ::testing::Values(30u, 40u, 50u, 80u));
+INSTANTIATE_TEST_SUITE_P(, TargaRowOrder, ::testing::Values(30u, 40u, 50u, 80u, 1500u));
 
 TEST_F(TargaFile, PaletteColourAs16And24Bits) {
     Image im = ColourImage(2, 1);
