@@ -51,26 +51,31 @@ size_t Bitmap::set_bits(const uint8_t* bits, size_t count) {
     count = std::min(count, layout_size());
     const size_t rb = row_bytes();
     const size_t plane_size = rb * size_t(height_);
-    for (size_t k = 0; k < count; ++k) {
-        size_t plane = k / plane_size;
-        size_t y = k % plane_size / rb;
-        size_t col = k % rb;
+    // A row (or the part of it that count reaches) at a time.
+    for (size_t k = 0; k < count;) {
+        const size_t plane = k / plane_size;
+        const size_t y = k % plane_size / rb;
+        const size_t first = k % rb;
+        const size_t n = std::min(rb - first, count - k);
         uint8_t* line = row(static_cast<int>(y));
         if (format_ == BitmapFormat::Indexed8) {
-            if (col < size_t(width_))
-                line[col] = bits[k];
+            if (first < size_t(width_))
+                std::copy_n(bits + k, std::min(n, size_t(width_) - first), line + first);
+            k += n;
             continue;
         }
-        for (int bit = 0; bit < 8; ++bit) {
-            size_t x = col * 8 + size_t(bit);
-            if (x >= size_t(width_))
-                break;
-            uint8_t value = (bits[k] >> (7 - bit)) & 1;
-            if (format_ == BitmapFormat::Mono)
-                line[x] = value;
-            else
-                line[x] = static_cast<uint8_t>((line[x] & 0x07 & ~(1u << plane)) |
-                                               (unsigned(value) << plane));
+        for (size_t col = first; col < first + n; ++col, ++k) {
+            for (int bit = 0; bit < 8; ++bit) {
+                size_t x = col * 8 + size_t(bit);
+                if (x >= size_t(width_))
+                    break;
+                uint8_t value = (bits[k] >> (7 - bit)) & 1;
+                if (format_ == BitmapFormat::Mono)
+                    line[x] = value;
+                else
+                    line[x] = static_cast<uint8_t>((line[x] & 0x07 & ~(1u << plane)) |
+                                                   (unsigned(value) << plane));
+            }
         }
     }
     return count;
