@@ -42,6 +42,8 @@ int16_t SDV_ScanToFile(LPCSTR name) {
     auto* state = static_cast<ScanStateRec*>(GlobalLock(hScanState));
     if (state == nullptr) {
         AlertR(STR_STF_STATE_LOCK);
+        CloseScanStatus();
+        CloseScanComm();
         return -1;
     }
     const int16_t mode = state->scan_mode;

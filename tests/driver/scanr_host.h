@@ -15,6 +15,14 @@
 #include "pixplat/testing.h"
 #include "pxf_layout.h"
 
+// A message box as Boxes() lists it: MyAlert's caption, or AlertR's.
+inline std::string Drv(const std::string& text) {
+    return " ScanDriver Message |" + text;
+}
+inline std::string DrvR(const std::string& text) {
+    return " Scan Driver Message |" + text;
+}
+
 // A scan area in 1/50 inch, as the application passes it.
 struct Area {
     int16_t left, top, width, height;
@@ -119,8 +127,6 @@ class ScanrHost : public AppTest {
         }
         return boxes;
     }
-    static std::string Drv(const std::string& text) { return " ScanDriver Message |" + text; }
-    static std::string DrvR(const std::string& text) { return " Scan Driver Message |" + text; }
 
     // After a transfer: no port left open, the keyboard and mouse given
     // back, no status window, and only the blocks there were before.

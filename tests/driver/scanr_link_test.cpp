@@ -2,6 +2,7 @@
 // pseudo-terminal: the commands it sends, the line settings, the
 // identification check, the size reply it accepts and the line layouts of
 // the files it writes from chosen line bytes.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -346,5 +347,116 @@ TEST_F(ScanrLink, GraySamplesThroughTheLevelMap) {
             Concat(RawHeader(1, w, 1, static_cast<unsigned>(c.levels), c.map_levels), pixels));
     }
 }
+
+// A raw scan file that cannot be made: the creation says so, then the
+// scan; the scanner is not even asked.
+TEST_F(ScanrLink, FileThatCannotBeCreated) {
+    auto peer = Peer(2, 1, 3, 2);
+    const unsigned blocks = PixTest_GlobalBlockCount();
+    ASSERT_EQ(InitFor(0, {0, 0, 2, 2}, 50, false), 0);
+    EXPECT_LT(ScanToFile("no-such-dir/image.pxf"), 0);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{Drv("Failed OpenFile image.pxf"),
+                                                 Drv("Failed CreateFile")}));
+    EXPECT_TRUE(peer->commands().empty());
+    ExpectCleanEnd(blocks);
+}
+
+// Every allocation and every lock of a scan may fail: each such scan ends
+// with a message (unless the failure is one the scan can do without), no
+// port open, no status window and the input enabled; and the next scan
+// works and leaves no more blocks than there were. Each fault position is
+// tried in turn until the scan makes fewer calls than that: the fault is
+// then still armed after the scan, which a probe shows.
+struct ScanFault {
+    const char* what;
+    void (*inject)(unsigned);
+    std::vector<std::string> must_see;
+};
+
+class ScanrLinkFault : public ScanrLink, public ::testing::WithParamInterface<ScanFault> {
+  protected:
+    // Whether the armed fault went off in the scan: the probe makes up to
+    // nth calls of the same kind and none of them fails.
+    static bool FaultFired(const ScanFault& f, unsigned nth, HGLOBAL probe) {
+        for (unsigned i = 0; i < nth; ++i) {
+            if (f.inject == PixTest_FailGlobalAlloc) {
+                const HGLOBAL h = GlobalAlloc(GHND, 1);
+                if (h == 0)
+                    return false;
+                GlobalFree(h);
+            } else {
+                if (GlobalLock(probe) == nullptr)
+                    return false;
+                GlobalUnlock(probe);
+            }
+        }
+        return true;
+    }
+
+    // A colour scan of 2 x 1 pixels, with the nth call of the fault's
+    // kind in SDV_ScanToFile failing (0: none); the boxes it showed.
+    int16_t SmallScan(std::vector<std::string>* boxes, const ScanFault& f, unsigned nth) {
+        auto peer = Peer(2, 1, 3, 2);
+        if (InitFor(0, {0, 0, 2, 2}, 50, false) != 0)
+            return -100;
+        PixTest_ClearTranscript();
+        f.inject(nth);
+        const int16_t result = ScanToFile("image.pxf");
+        *boxes = Boxes();
+        return result;
+    }
+};
+
+TEST_P(ScanrLinkFault, EveryFailureIsReported) {
+    const ScanFault& f = GetParam();
+    const HGLOBAL probe = GlobalAlloc(GHND, 1);
+    ASSERT_NE(probe, 0);
+    const unsigned baseline = PixTest_GlobalBlockCount();
+    std::vector<std::string> seen;
+    for (unsigned nth = 1;; ++nth) {
+        SCOPED_TRACE(std::string(f.what) + " " + std::to_string(nth));
+        ASSERT_LT(nth, 1000u);
+        std::vector<std::string> boxes;
+        const int16_t result = SmallScan(&boxes, f, nth);
+        const bool fired = FaultFired(f, nth, probe);
+        f.inject(0);
+        EXPECT_LT(GetCommError(0, nullptr), 0) << "COM1 still open";
+        EXPECT_TRUE(IsHardwareInputEnabled());
+        EXPECT_EQ(FindWindow(nullptr, "Scan Status"), 0);
+        if (!fired) {
+            EXPECT_GT(result, 0);
+            EXPECT_TRUE(boxes.empty());
+            break;
+        }
+        if (result < 0)
+            EXPECT_FALSE(boxes.empty()) << "a failure without a message";
+        else
+            EXPECT_TRUE(boxes.empty()) << "a message after a scan that worked: " << boxes[0];
+        seen.insert(seen.end(), boxes.begin(), boxes.end());
+
+        // A lock that fails while the resource manager frees an owner's
+        // blocks leaves them listed until that owner frees again: the next
+        // scan does.
+        EXPECT_GT(SmallScan(&boxes, f, 0), 0);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(PixTest_GlobalBlockCount(), baseline);
+    }
+    for (const std::string& text : f.must_see)
+        EXPECT_NE(std::find(seen.begin(), seen.end(), text), seen.end()) << text;
+    GlobalFree(probe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ScanrLinkFault,
+    ::testing::Values(
+        ScanFault{"Alloc",
+                  PixTest_FailGlobalAlloc,
+                  {Drv("ScanColor FAILED hBuf1 ALLOC"), Drv("ScanColor FAILED hBuf2 ALLOC")}},
+        ScanFault{"Lock",
+                  PixTest_FailGlobalLock,
+                  {Drv("ScanColor FAILED hBuf1 LOCK"), Drv("ScanColor FAILED hBuf2 LOCK"),
+                   Drv("init_scanner() Failed ScanState Lock"), Drv("Failed ScanState Lock"),
+                   DrvR("stf: Failed ScanState Lock"), DrvR("ScanColor: Failed ScanState Lock")}}),
+    [](const ::testing::TestParamInfo<ScanFault>& info) { return std::string(info.param.what); });
 
 } // namespace
