@@ -21,8 +21,10 @@ using ScanrOpen = ScanrHost;
 // capitals of the library's name table.
 TEST_F(ScanrUnopened, ExportsAreFoundByNameInAnyCase) {
     const char* const names[] = {
-        "SDV_OpenScanner", "SDV_InitScanner", "SDV_PreScanToFile", "SDV_ScanToFile", "FailScan",
-        "MessWndProc",     "scanner_read",    "scanner_write",     "GetSizes",
+        "SDV_OpenScanner",  "SDV_InitScanner",     "SDV_PreScanToFile", "SDV_ScanToFile",
+        "FailScan",         "MessWndProc",         "scanner_read",      "scanner_write",
+        "GetSizes",         "SDV_ScanSetupDialog", "SetupBWDialog",     "SetupGrayDialog",
+        "SetupOGrayDialog", "SetupColorDialog",    "SetupSerialDialog", "SetupGammaDialog",
     };
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -199,6 +201,33 @@ TEST_F(ScanrOpen, InitScannerFailsWhenScanStateCannotBeLocked) {
     PixTest_FailGlobalLock(0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{Drv("init_scanner() Failed ScanState Lock")});
     EXPECT_TRUE(IsHardwareInputEnabled());
+    EXPECT_EQ(FindWindow(nullptr, "Scan Status"), 0);
+}
+
+// The status window: made by every SDV_InitScanner (one at a time), its
+// text set through the window, closed by the transfer's end.
+TEST_F(ScanrOpen, StatusWindowShowsTheTextSetIntoIt) {
+    ASSERT_EQ(InitFor(0, {0, 0, 200, 320}, 50.0, false), 0);
+    const HWND status = FindWindow(nullptr, "Scan Status");
+    ASSERT_NE(status, 0);
+    char text[64] = "";
+    GetDlgItemText(status, 100, text, sizeof text);
+    EXPECT_STREQ(text, "Initializing Scanner ...");
+
+    SetWindowText(status, "Scanning Green Plane");
+    GetDlgItemText(status, 100, text, sizeof text);
+    EXPECT_STREQ(text, "Scanning Green Plane");
+    GetWindowText(status, text, sizeof text);
+    EXPECT_STREQ(text, "Scan Status");
+
+    ASSERT_EQ(InitFor(0, {0, 0, 200, 320}, 50.0, false), 0);
+    const HWND second = FindWindow(nullptr, "Scan Status");
+    ASSERT_NE(second, 0);
+    EXPECT_FALSE(IsWindow(status) && status != second) << "the first window is still up";
+
+    // A scan that cannot even open its port ends with the window closed.
+    UsePort(path("no-such-device"));
+    EXPECT_LT(ScanToFile("image.pxf"), 0);
     EXPECT_EQ(FindWindow(nullptr, "Scan Status"), 0);
 }
 
