@@ -250,6 +250,27 @@ TEST_F(ScanrEmu, PrescanWritesLevelsOfTheWholeBed) {
     }
 }
 
+// The application's order: a prescan, then a scan at another resolution,
+// with the scanner left powered between them.
+TEST_F(ScanrEmu, PrescanThenScan) {
+    auto emu = Start();
+    SetState(256, 0, 128, 1);
+    ASSERT_EQ(Prescan({0, 0, 200, 320}), 0);
+    ASSERT_GT(Scan(0, {100, 200, 20, 8}, 200, true), 0);
+    EXPECT_TRUE(Boxes().empty());
+    const Sampler s{50, 100, 200};
+    const Bytes want =
+        Concat(RawHeader(0, 80, 32, 256, 256), ExpectedPixels(0, s, 80, 32, true, {}, 0, true));
+    EXPECT_TRUE(ReadFile(path("image.pxf")) == want);
+    const ScanStateRec st = GetState();
+    EXPECT_EQ(+st.x_resolution, 200.0f);
+    EXPECT_EQ(+st.width, 80);
+    EXPECT_EQ(Commands(*emu, 12),
+              (std::vector<std::string>{"M", "A00,100,0,160;", "C3", "D5", "s5", "<CAN>", "M",
+                                        "A050,10,100,4;", "C1", "D1", "s0", "<CAN>"}));
+    EXPECT_EQ(emu->lines_starting("PROTO "), std::vector<std::string>{});
+}
+
 // Black and white, negative, threshold 200: "B0;128/128/128/200;" then
 // "B2", and the bits flipped.
 TEST_F(ScanrEmu, NegativeBlackAndWhite) {

@@ -4,10 +4,12 @@
 // the files it writes from chosen line bytes.
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <termios.h>
 #include <vector>
 
@@ -359,6 +361,49 @@ TEST_F(ScanrLink, FileThatCannotBeCreated) {
                                                  Drv("Failed CreateFile")}));
     EXPECT_TRUE(peer->commands().empty());
     ExpectCleanEnd(blocks);
+}
+
+// A disk that takes no more of the file: the line that cannot be written
+// ends the scan with its message (colour names the plane).
+TEST_F(ScanrLink, LineThatCannotBeWritten) {
+    struct Case {
+        int16_t mode;
+        uint16_t w;
+        size_t data_bytes;
+        rlim_t limit; // file size limit: the header and one line record
+        std::string message;
+    };
+    const Case cases[] = {
+        {0, 2, 2, 960 + 6, Drv("Failed scanner_wr green")},
+        {1, 4, 4, 960 + 4, DrvR("Scanner Write Failed")},
+        {3, 10, 2, 960 + 10, DrvR("Scanner Write Failed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        auto peer = Peer(c.w, 2, c.mode == 0 ? 3 : 1, c.data_bytes);
+        ASSERT_EQ(InitFor(c.mode, {0, 0, 2, 2}, 50, false), 0);
+        ScanStateRec s = GetState();
+        s.scan_mode = c.mode;
+        SetState(s);
+        PixTest_ClearTranscript();
+        const unsigned blocks = PixTest_GlobalBlockCount();
+
+        // Writes past the limit fail (EFBIG) instead of raising SIGXFSZ.
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit low = old;
+        low.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+        const int16_t result = ScanToFile("image.pxf");
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, old_handler);
+
+        EXPECT_LT(result, 0);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ReadFile(path("image.pxf")).size(), c.limit) << "the lines before it stay";
+        ExpectCleanEnd(blocks);
+    }
 }
 
 // Every allocation and every lock of a scan may fail: each such scan ends
