@@ -233,10 +233,12 @@ std::optional<Picture> load_picture(const std::string& path, std::string* error)
         return p;
     }
     if (got >= 2 && magic[0] == 'P' && (magic[1] == '6' || magic[1] == '3')) {
-        // A PPM of the largest accepted size with 16-bit samples, plus room
-        // for its header.
-        constexpr uint64_t kMaxBytes =
+        // A binary PPM of the largest accepted size with 16-bit samples,
+        // plus room for its header; text PPMs are for small pictures.
+        constexpr uint64_t kMaxBinary =
             static_cast<uint64_t>(kMaxPictureSide) * kMaxPictureSide * 6 + 4096;
+        constexpr uint64_t kMaxText = 64u << 20;
+        const uint64_t limit = magic[1] == '6' ? kMaxBinary : kMaxText;
         std::rewind(file.get());
         std::vector<uint8_t> data;
         uint8_t buf[65536];
@@ -244,9 +246,7 @@ std::optional<Picture> load_picture(const std::string& path, std::string* error)
             const size_t n = std::fread(buf, 1, sizeof buf, file.get());
             if (n == 0)
                 break;
-            // A P3 file spends up to 6 characters a sample, so text files
-            // get the same bound times four.
-            if (data.size() + n > kMaxBytes * (magic[1] == '3' ? 4 : 1)) {
+            if (data.size() + n > limit) {
                 *error = "'" + path + "': file too large";
                 return std::nullopt;
             }

@@ -170,6 +170,9 @@ Effects Scanner::transfer_byte(uint8_t b, bool nak, const LinkState& link) {
         if (!t.closing_ack) {
             // The ACK that follows the last line: nothing more is sent.
             t.closing_ack = true;
+            if (link.line_pending)
+                proto("ACK after the last line came before line " + std::to_string(t.served) +
+                      " was sent in full");
             return {};
         }
         proto("ACK with no line due: all " + std::to_string(t.lines) + " lines were sent");

@@ -17,6 +17,8 @@ namespace {
 constexpr double kBitsPerByte = 11.0;
 // After an idle spell the pacer lets this much time's worth go out at once.
 constexpr auto kBurst = std::chrono::milliseconds(2);
+// Shortest sleep between paced writes.
+constexpr auto kMinPacedWait = std::chrono::milliseconds(1);
 // Output held back for a host that sends faster than the answers go out.
 constexpr size_t kMaxQueued = 1 << 20;
 // Entries gathered into one write.
@@ -257,7 +259,9 @@ void Session::run() {
             if (blocked)
                 events |= POLLOUT;
             else if (pacer_.paced())
-                wait = pacer_.next() - now;
+                // At least a millisecond: at high rates a few bytes go out
+                // per wake-up instead of one.
+                wait = std::max<std::chrono::nanoseconds>(pacer_.next() - now, kMinPacedWait);
             else
                 wait = std::chrono::nanoseconds::zero();
         }
