@@ -2,11 +2,14 @@
 # The main job: what the system can do end to end at its present stage.
 #   run-main-job.sh BUILD_DIR
 #
-# Until the application and the scanner emulator land, it runs the image
-# path of a scan from the command line: a colour picture becomes the raw
-# scan file a scan of it would leave ("image.pxf"), which is rendered to 254
-# colours exactly as a scan would be ("scan.pxf"), shown as a PNG and saved
-# as TIFF, PCX and TARGA. Results go to BUILD_DIR/main-job/.
+# First the image path of a scan from the command line: a colour picture
+# becomes the raw scan file a scan of it would leave ("image.pxf"), which
+# is rendered to 254 colours exactly as a scan would be ("scan.pxf"), shown
+# as a PNG and saved as TIFF, PCX and TARGA. Then the application starts in
+# the same folder: in an SDL2 window when a display is available (close it
+# with File > Exit), otherwise headless with a short scenario that writes
+# screenshots of the About box and the main window. Results go to
+# BUILD_DIR/main-job/.
 set -euo pipefail
 
 if [[ $# -ne 1 ]]; then
@@ -55,3 +58,28 @@ fi
 "$tool" export scan.pxf scan.tga tgam8-color
 "$tool" info scan.pxf
 echo "main job: wrote $out/scan.pxf, scan.png, scan.tif, scan.pcx and scan.tga"
+
+# The application, with a WIN.INI of its own in the job's folder.
+app=$build/bin/pixora
+export PIXORA_WININI=$out/WIN.INI
+if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
+    echo "main job: starting pixora in a window (File > Exit ends it)"
+    PIXORA_DISPLAY=sdl "$app"
+else
+    # The About box comes first. Without a scanner driver the start-up
+    # also reports that; the first answer takes that box, or, when there
+    # is none, waits for the next box, the Exit question.
+    cat >"$out/main-job.script" <<'SCRIPT'
+wait window " Pixora 100 "
+wait 100
+screenshot "pixora-about.png"
+click active "&Continue"
+answer OK
+wait 200
+screenshot "pixora-main.png"
+menu " Pixora 100 " "&File" "E&xit"
+answer OK
+SCRIPT
+    PIXORA_DISPLAY=headless PIXORA_SCRIPT=$out/main-job.script "$app"
+    echo "main job: pixora ran headless and wrote $out/pixora-about.png and pixora-main.png"
+fi
