@@ -35,7 +35,8 @@ BOOL SetupBWDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case IDP_EDIT:
             DoEditText(dlg, static_cast<HWND>(LOWORD(lParam)), HIWORD(lParam), IDP_EDIT,
-                       thresh_text, &int_thresh_val, EDIT_INTEGER, 4, thresh_min, thresh_max);
+                       thresh_text, &int_thresh_val, EDIT_INTEGER, EDIT_NUMBER_CHARS, thresh_min,
+                       thresh_max);
             return TRUE;
         case IDP_OK: {
             ScanStateRec* copy = LockTmpState();

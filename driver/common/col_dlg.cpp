@@ -37,7 +37,7 @@ BOOL SetupColorDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case IDP_EDIT:
             DoEditText(dlg, static_cast<HWND>(LOWORD(lParam)), HIWORD(lParam), IDP_EDIT, col_text,
-                       &int_colors, EDIT_INTEGER, 4, COLORS_MIN, COLORS_MAX);
+                       &int_colors, EDIT_INTEGER, EDIT_NUMBER_CHARS, COLORS_MIN, COLORS_MAX);
             return TRUE;
         case IDP_OK: {
             ScanStateRec* copy = LockTmpState();

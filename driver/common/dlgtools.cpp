@@ -120,6 +120,7 @@ void SetNumberField(HWND dlg, int edit_id, int scroll_id, int16_t value, int min
     const HWND bar = GetDlgItem(dlg, scroll_id);
     SetScrollRange(bar, SB_CTL, min, max, FALSE);
     SetScrollPos(bar, SB_CTL, value, TRUE);
+    SendDlgItemMessage(dlg, edit_id, EM_LIMITTEXT, EDIT_NUMBER_CHARS, 0);
     ShowEditNumber(dlg, edit_id, value, text);
 }
 

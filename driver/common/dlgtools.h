@@ -14,6 +14,9 @@
  * field: any 16-bit value with its sign and terminator fits. */
 #define DLG_TEXT_SIZE 12
 
+/* The characters a numeric field of the mode dialogs takes. */
+#define EDIT_NUMBER_CHARS 4
+
 /* Kinds of number for DoEditText. */
 #define EDIT_INTEGER 1 /* digits with an optional leading "-" */
 #define EDIT_DECIMAL 5 /* digits with one "."; the value kept is x 100 */
@@ -40,8 +43,9 @@ void ShowNumber(HWND dlg, long value, int id);
 /* Shows the decimal value in the edit field id and keeps its text in text
  * (a buffer of DLG_TEXT_SIZE), the number last shown there. */
 void ShowEditNumber(HWND dlg, int id, long value, char* text);
-/* Shows value in the edit field edit_id (keeping its text in text) and
- * gives the scroll bar scroll_id the range min..max and the value. */
+/* Shows value in the edit field edit_id (keeping its text in text), lets
+ * the field take EDIT_NUMBER_CHARS characters, and gives the scroll bar
+ * scroll_id the range min..max and the value. */
 void SetNumberField(HWND dlg, int edit_id, int scroll_id, int16_t value, int min, int max,
                     char* text);
 /* One step of a value that a scroll bar moves: SB_LINEUP raises it by 1,

@@ -37,7 +37,7 @@ BOOL SetupGrayDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case IDP_EDIT:
             DoEditText(dlg, static_cast<HWND>(LOWORD(lParam)), HIWORD(lParam), IDP_EDIT, gray_text,
-                       &int_colors, EDIT_INTEGER, 4, SHADES_MIN, SHADES_MAX);
+                       &int_colors, EDIT_INTEGER, EDIT_NUMBER_CHARS, SHADES_MIN, SHADES_MAX);
             return TRUE;
         case IDP_OK: {
             ScanStateRec* copy = LockTmpState();

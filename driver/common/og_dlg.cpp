@@ -31,7 +31,7 @@ BOOL SetupOGrayDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         switch (wParam) {
         case IDP_EDIT:
             DoEditText(dlg, static_cast<HWND>(LOWORD(lParam)), HIWORD(lParam), IDP_EDIT, ogray_text,
-                       &int_colors, EDIT_INTEGER, 4, SHADES_MIN, SHADES_MAX);
+                       &int_colors, EDIT_INTEGER, EDIT_NUMBER_CHARS, SHADES_MIN, SHADES_MAX);
             return TRUE;
         case IDP_OK: {
             ScanStateRec* copy = LockTmpState();

@@ -350,16 +350,19 @@ TEST_F(SetupDialog, GrayShadesFieldTakesOnlyANumberInRange) {
         const char* typed;
         const char* shown; // after the field has lost the focus
         int beeps;
+        bool good;      // the number is taken
         int16_t levels; // after OK
     };
     const Case cases[] = {
-        {"300", "256", 1, 256}, // out of range
-        {"12a", "256", 1, 256}, // not a number
-        {"-5", "256", 1, 256},  // a number, out of range
-        {"1-", "256", 1, 256},  // the sign only in front
-        {"", "256", 1, 256},    // nothing typed
-        {"2", "2", 0, 2},       // the range's ends
-        {"256", "256", 0, 256}, {"100", "100", 0, 100},
+        {"300", "256", 1, false, 256},   // out of range
+        {"12a", "256", 1, false, 256},   // not a number
+        {"-5", "256", 1, false, 256},    // a number, out of range
+        {"1-", "256", 1, false, 256},    // the sign only in front
+        {"", "256", 1, false, 256},      // nothing typed
+        {"2", "2", 0, true, 2},          // the range's ends
+        {"256", "256", 0, true, 256},    // (both)
+        {"100", "100", 0, true, 100},    // a good number
+        {"0123x", "0123", 1, true, 123}, // the field refuses a fifth character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -386,7 +389,7 @@ TEST_F(SetupDialog, GrayShadesFieldTakesOnlyANumberInRange) {
         EXPECT_EQ(result, 1);
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(Beeps(), c.beeps);
-        EXPECT_EQ(ok_has_focus, c.beeps == 0) << "a good number gives the focus to OK";
+        EXPECT_EQ(ok_has_focus, c.good) << "a good number gives the focus to OK";
         EXPECT_EQ(+GetState().levels, c.levels);
         EXPECT_EQ(+GetState().scan_mode, SCAN_MODE_GRAY);
     }
@@ -740,6 +743,73 @@ TEST_F(SetupDialog, FailedLocksInsideTheDialogsChangeNothing) {
         PixTest_FailGlobalLock(0);
         EXPECT_EQ(CountLines(DriverBox(c.caption, c.text)), 1);
         EXPECT_TRUE(SameState(GetState(), DefaultState()));
+    }
+}
+
+// DoEditText on its own, in a dialog of the driver's whose procedure hands
+// the edit field's notifications to it: both kinds of number, the length
+// read, and the notifications it leaves alone.
+struct EditCheck {
+    int (*check)(HWND, HWND, WORD, int, char*, int16_t*, int, int, int, int) = nullptr;
+    int type = 1, maxlen = 4, min = 0, max = 0;
+    char text[12] = "";
+    int16_t value = -1;
+};
+EditCheck edit_check;
+
+BOOL EditCheckDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND && wParam == kSubEdit) {
+        EditCheck& e = edit_check;
+        e.check(dlg, static_cast<HWND>(LOWORD(lParam)), HIWORD(lParam), kSubEdit, e.text, &e.value,
+                e.type, e.maxlen, e.min, e.max);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(SetupDialog, EditTextChecksTheNumberWhenTheFieldLosesTheFocus) {
+    struct Case {
+        int type, min, max;
+        const char* typed;
+        const char* shown; // afterwards
+        int16_t value;     // stored, or -1 when refused
+        WORD code = EN_KILLFOCUS;
+    };
+    const Case cases[] = {
+        {1, 0, 255, "200", "200", 200},
+        {1, 0, 255, "12345", "old", -1}, // four characters read: out of range
+        {1, -9, 9, "-9", "-9", -9},
+        {1, 0, 255, "7", "old", -1, EN_CHANGE}, // other notifications: nothing
+        {5, 0, 999, "1.25", "1.25", 125},       // decimals: the value x 100
+        {5, 0, 999, ".5", ".5", 50},
+        {5, 0, 999, "9.99", "9.99", 999},
+        {5, 0, 999, "10.0", "old", -1}, // 1000: out of range
+        {5, 0, 999, "1.2.", "old", -1}, // two points
+        {5, 0, 999, "-1", "old", -1},   // no sign in a decimal
+        {5, 0, 999, ".", "old", -1},    // no digit
+    };
+    Get(edit_check.check, "DoEditText");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const HWND dlg = CreateDialog(lib_, "BWPARAMS", 0, EditCheckDialog);
+        ASSERT_NE(dlg, 0);
+        edit_check.type = c.type;
+        edit_check.min = c.min;
+        edit_check.max = c.max;
+        std::strcpy(edit_check.text, "old");
+        edit_check.value = -1;
+        PixTest_ClearTranscript();
+        const HWND edit = GetDlgItem(dlg, kSubEdit);
+        SetDlgItemText(dlg, kSubEdit, c.typed);
+        SetFocus(edit);
+        SendMessage(dlg, WM_COMMAND, kSubEdit, MAKELONG(edit, c.code));
+        EXPECT_EQ(Text(dlg, kSubEdit), c.code == EN_KILLFOCUS ? c.shown : c.typed);
+        EXPECT_EQ(edit_check.value, c.value);
+        const bool refused = c.code == EN_KILLFOCUS && c.value == -1;
+        EXPECT_EQ(Beeps(), refused ? 1 : 0);
+        EXPECT_STREQ(edit_check.text, c.value != -1 ? c.shown : "old") << "the number kept";
+        EXPECT_EQ(GetFocus() == GetDlgItem(dlg, kSubOk), c.value != -1) << "OK takes the focus";
+        DestroyWindow(dlg);
     }
 }
 

@@ -36,6 +36,7 @@ const PixExport dialog_exports[] = {
     {"SETUPSERIALDIALOG", proc(&SetupSerialDialog)},
     {"SETUPGAMMADIALOG", proc(&SetupGammaDialog)},
     {"ProbeDialogState", proc(&ProbeDialogState)},
+    {"DoEditText", proc(&DoEditText)},
     {"myatoi", proc(&myatoi)},
     {"myatopd", proc(&myatopd)},
     {"pdtos", proc(&pdtos)},
