@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "image/pxf.h"
-#include "image/tlp.h"
 #include "pixora/pxfrec.h"
 #include "save/saveas.h"
 
@@ -39,6 +38,35 @@ bool write_header(bool mapped, uint8_t type, uint8_t depth, uint8_t descriptor) 
 void reverse_rows(uint8_t* out, const uint8_t* in, uint32_t rows, uint32_t width) {
     for (uint32_t k = 0; k < rows; ++k)
         std::memcpy(out + k * width, in + (rows - 1 - k) * width, width);
+}
+
+/* Line-planar rows of the raw scan (width red samples, then green, then
+ * blue) straight into their pixels, as triplets through fmt_rgbtga24 would
+ * give them: mode 1 blue, green, red; other modes the word (b / 8) +
+ * (g / 8) x 32 + (r / 8) x 1024, low byte first. Returns the bytes
+ * written. */
+uint32_t planes_to_pixels(uint8_t* out, const uint8_t* planes, uint32_t width, uint32_t rows,
+                          int mode) {
+    uint8_t* o = out;
+    for (uint32_t r = 0; r < rows; ++r) {
+        const uint8_t* red = planes + 3 * width * r;
+        const uint8_t* green = red + width;
+        const uint8_t* blue = green + width;
+        if (mode == 1) {
+            for (uint32_t j = 0; j < width; ++j, o += 3) {
+                o[0] = blue[j];
+                o[1] = green[j];
+                o[2] = red[j];
+            }
+        } else {
+            for (uint32_t j = 0; j < width; ++j, o += 2) {
+                const uint32_t word = blue[j] / 8u + (green[j] / 8u) * 32u + (red[j] / 8u) * 1024u;
+                o[0] = static_cast<uint8_t>(word);
+                o[1] = static_cast<uint8_t>(word >> 8);
+            }
+        }
+    }
+    return static_cast<uint32_t>(o - out);
 }
 
 /* Reads the rendered source's rows strip by strip from the bottom up, by
@@ -145,12 +173,10 @@ int rgb2tga24(const char* source, const char* dest, uint8_t* ScanBuf, uint8_t* E
     for (uint32_t s = 0; s < plan.count; ++s) {
         const uint32_t rows = s + 1 == plan.count ? plan.last_rows : plan.rows;
         const uint32_t bytes = rows * 3 * w;
-        if (get_strip(EncBuf, bytes, infh) == 0)
+        if (get_strip(ScanBuf, bytes, infh) == 0)
             return finish_save(false);
-        const RGBLDesc desc{static_cast<uint16_t>(w), bytes};
-        RGBL_RGBT_BUF(ScanBuf, EncBuf, &desc);
-        fmt_rgbtga24(EncBuf, ScanBuf, bytes, mode);
-        if (put_strip(EncBuf, mode == 1 ? bytes : bytes / 3 * 2, outfh) == 0)
+        const uint32_t out_bytes = planes_to_pixels(EncBuf, ScanBuf, w, rows, mode);
+        if (put_strip(EncBuf, out_bytes, outfh) == 0)
             return finish_save(false);
     }
     return finish_save(true);
