@@ -176,7 +176,6 @@ static LRESULT create_main(HWND hWnd) {
 
     GlobalCompact(0);
 
-    /* A block that cannot be locked is as useless as one not had. */
     hPrePal = AllocResMem(PID_MAIN_WND, GHND, PAL_BYTES);
     if (hPrePal == 0) {
         AlertR(MSG_GLOBAL_ALLOC);
@@ -188,6 +187,7 @@ static LRESULT create_main(HWND hWnd) {
     for (int i = 0; i < SYS_COLOR_COUNT; ++i)
         sys_colors[i] = GetSysColor(sys_index[i]);
     sys_colors_read = true;
+    /* A block that cannot be locked is as useless as one not had. */
     pre_pal_saved = save_hw_palette(hPrePal, &lpPrePal, PreRegs);
     if (!pre_pal_saved) {
         AlertR(MSG_GLOBAL_ALLOC);
