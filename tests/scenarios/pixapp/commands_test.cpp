@@ -2,7 +2,6 @@
 // the About box, Close and the menu states, Save, and Open and Scan while
 // their windows do not exist.
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>

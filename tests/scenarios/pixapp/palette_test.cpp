@@ -3,8 +3,6 @@
 // black-and-white system colours when it comes back. The shut-down puts
 // the start-up palette and system colours back whatever the session left.
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,7 +13,6 @@
 #include "pixplat/automation.h"
 #include "pixplat/testing.h"
 #include "render/edit_img.h"
-#include "scan/scan.h"
 #include "session.h"
 
 namespace {
