@@ -43,7 +43,7 @@ int RunEmu(std::vector<std::string> args) {
 
 // A PNG as it lies in the file: colour type, depth, interlacing, packed
 // rows, and a palette for the palette type.
-struct PngSpec {
+struct PngFile {
     int width, height;
     int color_type, depth;
     bool interlaced = false;
@@ -51,7 +51,7 @@ struct PngSpec {
     std::vector<png_color> palette;
 };
 
-bool WritePng(const std::string& path, const PngSpec& spec) {
+bool WritePng(const std::string& path, const PngFile& file) {
     FILE* f = fopen(path.c_str(), "wb");
     if (f == nullptr)
         return false;
@@ -63,15 +63,15 @@ bool WritePng(const std::string& path, const PngSpec& spec) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.color_type,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, file.width, file.height, file.depth, file.color_type,
+                 file.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!file.palette.empty())
+        png_set_PLTE(png, info, file.palette.data(), static_cast<int>(file.palette.size()));
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass)
-        for (const auto& row : spec.rows)
+        for (const auto& row : file.rows)
             png_write_row(png, row.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -167,9 +167,9 @@ std::vector<DocumentCase> DocumentCases() {
                          return true;
                      }});
 
-    auto png_case = [&](const char* name, const RefPicture& expected, PngSpec spec) {
+    auto png_case = [&](const char* name, const RefPicture& expected, PngFile file) {
         cases.push_back(
-            {name, expected, [spec](const std::string& p) { return WritePng(p, spec); }});
+            {name, expected, [file](const std::string& p) { return WritePng(p, file); }});
     };
     auto rgb_rows = [](const RefPicture& pic) {
         std::vector<std::vector<uint8_t>> rows;
@@ -185,28 +185,28 @@ std::vector<DocumentCase> DocumentCases() {
         const auto v = static_cast<uint8_t>(x * 28 + y * 3);
         return std::array<uint8_t, 3>{v, v, v};
     });
-    PngSpec gray_spec{9, 7, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}};
+    PngFile gray_file{9, 7, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}};
     for (int y = 0; y < 7; ++y) {
-        gray_spec.rows.emplace_back();
+        gray_file.rows.emplace_back();
         for (int x = 0; x < 9; ++x)
-            gray_spec.rows.back().push_back(gray.at(x, y)[0]);
+            gray_file.rows.back().push_back(gray.at(x, y)[0]);
     }
-    png_case("png gray", gray, gray_spec);
+    png_case("png gray", gray, gray_file);
 
     // One bit a pixel: 0 black, 1 white.
     const RefPicture bits = Make(10, 3, [](int x, int y) {
         const uint8_t v = ((x + y) % 3 == 0) ? 255 : 0;
         return std::array<uint8_t, 3>{v, v, v};
     });
-    PngSpec bit_spec{10, 3, PNG_COLOR_TYPE_GRAY, 1, false, {}, {}};
+    PngFile bit_file{10, 3, PNG_COLOR_TYPE_GRAY, 1, false, {}, {}};
     for (int y = 0; y < 3; ++y) {
         std::vector<uint8_t> row(2, 0);
         for (int x = 0; x < 10; ++x)
             if (bits.at(x, y)[0] != 0)
                 row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-        bit_spec.rows.push_back(row);
+        bit_file.rows.push_back(row);
     }
-    png_case("png gray 1-bit", bits, bit_spec);
+    png_case("png gray 1-bit", bits, bit_file);
 
     const std::vector<png_color> palette = {
         {250, 0, 5}, {0, 128, 64}, {17, 34, 51}, {255, 255, 255}};
@@ -214,17 +214,17 @@ std::vector<DocumentCase> DocumentCases() {
         const png_color c = palette[static_cast<size_t>((x * 3 + y) % 4)];
         return std::array<uint8_t, 3>{c.red, c.green, c.blue};
     });
-    PngSpec pal_spec{5, 4, PNG_COLOR_TYPE_PALETTE, 8, false, {}, palette};
+    PngFile pal_file{5, 4, PNG_COLOR_TYPE_PALETTE, 8, false, {}, palette};
     for (int y = 0; y < 4; ++y) {
-        pal_spec.rows.emplace_back();
+        pal_file.rows.emplace_back();
         for (int x = 0; x < 5; ++x)
-            pal_spec.rows.back().push_back(static_cast<uint8_t>((x * 3 + y) % 4));
+            pal_file.rows.back().push_back(static_cast<uint8_t>((x * 3 + y) % 4));
     }
-    png_case("png palette", pal, pal_spec);
+    png_case("png palette", pal, pal_file);
 
     // 16 bits a sample keep their high byte; alpha is dropped.
-    PngSpec deep{160, 64, PNG_COLOR_TYPE_RGB, 16, false, {}, {}};
-    PngSpec alpha{160, 64, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}};
+    PngFile deep{160, 64, PNG_COLOR_TYPE_RGB, 16, false, {}, {}};
+    PngFile alpha{160, 64, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}};
     for (int y = 0; y < 64; ++y) {
         deep.rows.emplace_back();
         alpha.rows.emplace_back();

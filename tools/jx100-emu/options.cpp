@@ -50,27 +50,27 @@ int hex_digit(char c) {
     return -1;
 }
 
-// One --fault SPEC: KIND@NUMBER, or ident=TEXT (which sets *ident).
-bool parse_fault(const std::string& spec, std::vector<Fault>* faults, std::string* ident,
+// One --fault FAULT: KIND@NUMBER, or ident=TEXT (which sets *ident).
+bool parse_fault(const std::string& text, std::vector<Fault>* faults, std::string* ident,
                  std::string* error) {
-    if (spec.rfind("ident=", 0) == 0) {
-        const auto bytes = ident_bytes(spec.substr(6));
+    if (text.rfind("ident=", 0) == 0) {
+        const auto bytes = ident_bytes(text.substr(6));
         if (!bytes) {
-            *error = "bad identification text in --fault " + spec;
+            *error = "bad identification text in --fault " + text;
             return false;
         }
         *ident = *bytes;
         return true;
     }
-    const size_t at = spec.find('@');
+    const size_t at = text.find('@');
     if (at == std::string::npos) {
-        *error = "unknown fault '" + spec + "'";
+        *error = "unknown fault '" + text + "'";
         return false;
     }
-    const std::string kind = spec.substr(0, at);
+    const std::string kind = text.substr(0, at);
     uint64_t n = 0;
-    if (!parse_count(spec.substr(at + 1), &n)) {
-        *error = "fault '" + spec + "' needs a number of 1 or more after '@'";
+    if (!parse_count(text.substr(at + 1), &n)) {
+        *error = "fault '" + text + "' needs a number of 1 or more after '@'";
         return false;
     }
     static const struct {
@@ -90,7 +90,7 @@ bool parse_fault(const std::string& spec, std::vector<Fault>* faults, std::strin
             return true;
         }
     }
-    *error = "unknown fault '" + spec + "'";
+    *error = "unknown fault '" + text + "'";
     return false;
 }
 
@@ -127,7 +127,7 @@ std::optional<std::string> ident_bytes(const std::string& text) {
 
 const char* usage_text() {
     return "usage: jx100-emu [--document FILE] [--link PATH] [--transcript FILE]\n"
-           "                 [--ident TEXT] [--pace MULT] [--exit-after N] [--fault SPEC]...\n"
+           "                 [--ident TEXT] [--pace MULT] [--exit-after N] [--fault FAULT]...\n"
            "       jx100-emu --dump-chart OUT.ppm [--document FILE]\n"
            "  --document FILE    picture on the bed (PNG or PPM); default: the test chart\n"
            "  --link PATH        symlink PATH to the pseudo-terminal while running\n"
@@ -135,7 +135,7 @@ const char* usage_text() {
            "  --ident TEXT       identification reply (16 bytes, \\xNN escapes)\n"
            "  --pace MULT        send at MULT times the line rate (0: unpaced)\n"
            "  --exit-after N     end after N transfers\n"
-           "  --fault SPEC       nak@N silent@N close@N (host byte N),\n"
+           "  --fault FAULT      nak@N silent@N close@N (host byte N),\n"
            "                     short-line@L missing-line@L extra@L (line L), ident=TEXT\n"
            "  --dump-chart OUT   write the 800x1280 bed picture as PPM and exit\n";
 }
