@@ -41,19 +41,19 @@ const PixExport scanr_exports[] = {
     {"SETUPGRAYDIALOG", proc(&SetupGrayDialog)},         /* 1 */
     {"SETUPBWDIALOG", proc(&SetupBWDialog)},             /* 2 */
     {"SDV_SCANSETUPDIALOG", proc(&SDV_ScanSetupDialog)}, /* 3 */
-    {"SDV_PRESCANTOFILE", proc(&SDV_PreScanToFile)}, /* 4 */
-    {"SDV_SCANTOFILE", proc(&SDV_ScanToFile)},       /* 5 */
-    {"SCANNER_READ", proc(&scanner_read)},           /* 6 */
-    {"SETUPOGRAYDIALOG", proc(&SetupOGrayDialog)}, /* 7 */
-    {"SETUPCOLORDIALOG", proc(&SetupColorDialog)}, /* 8 */
-    {"MESSWNDPROC", proc(&MessWndProc)},     /* 9 */
-    {"SCANNER_WRITE", proc(&scanner_write)}, /* 10 */
-    {"SETUPGAMMADIALOG", proc(&SetupGammaDialog)}, /* 11 */
-    {"SDV_OPENSCANNER", proc(&SDV_OpenScanner)}, /* 12 */
-    {"GETSIZES", proc(&GetSizes)},               /* 13 */
-    {"SDV_INITSCANNER", proc(&SDV_InitScanner)}, /* 14 */
-    {"SETUPSERIALDIALOG", proc(&SetupSerialDialog)}, /* 15 */
-    {"FAILSCAN", proc(&FailScan)}, /* 16 */
+    {"SDV_PRESCANTOFILE", proc(&SDV_PreScanToFile)},     /* 4 */
+    {"SDV_SCANTOFILE", proc(&SDV_ScanToFile)},           /* 5 */
+    {"SCANNER_READ", proc(&scanner_read)},               /* 6 */
+    {"SETUPOGRAYDIALOG", proc(&SetupOGrayDialog)},       /* 7 */
+    {"SETUPCOLORDIALOG", proc(&SetupColorDialog)},       /* 8 */
+    {"MESSWNDPROC", proc(&MessWndProc)},                 /* 9 */
+    {"SCANNER_WRITE", proc(&scanner_write)},             /* 10 */
+    {"SETUPGAMMADIALOG", proc(&SetupGammaDialog)},       /* 11 */
+    {"SDV_OPENSCANNER", proc(&SDV_OpenScanner)},         /* 12 */
+    {"GETSIZES", proc(&GetSizes)},                       /* 13 */
+    {"SDV_INITSCANNER", proc(&SDV_InitScanner)},         /* 14 */
+    {"SETUPSERIALDIALOG", proc(&SetupSerialDialog)},     /* 15 */
+    {"FAILSCAN", proc(&FailScan)},                       /* 16 */
 };
 
 } // namespace
