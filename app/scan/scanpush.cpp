@@ -37,7 +37,9 @@ const char RENDERED_SCAN[] = "scan.pxf";
 
 const int16_t SCAN_AND_OPEN[] = {IDM_SCAN, IDM_OPEN, 0};
 
-ScanStateRec* lock_state(void) { return static_cast<ScanStateRec*>(GlobalLock(hScanState)); }
+ScanStateRec* lock_state(void) {
+    return static_cast<ScanStateRec*>(GlobalLock(hScanState));
+}
 
 /* The "Scan Status" window of the rendering, closed with its text. */
 void close_status_window(void) {
@@ -63,8 +65,8 @@ void set_open_name(void) {
  * transfer has run. Returns the renderer's result, or -1 when the scan
  * did not get that far (after a message). */
 int scan_and_render(HWND hWnd, int16_t mode, int16_t dither, int16_t left, int16_t top,
-                    int16_t right, int16_t bottom, SDV_ScanToFileProc scan_to_file,
-                    uint16_t* width, uint16_t* height) {
+                    int16_t right, int16_t bottom, SDV_ScanToFileProc scan_to_file, uint16_t* width,
+                    uint16_t* height) {
     const HFILE rendered = CreatePXfFile(RENDERED_SCAN, mode);
     if (rendered == HFILE_ERROR) {
         AlertR(282);
@@ -144,8 +146,8 @@ int IsDiskSpace(int16_t scan_mode, uint16_t width, uint16_t height) {
     DOSDISKFREE df;
     uint32_t have = 0;
     if (DosGetDiskFree(0, &df) == 0)
-        have = static_cast<uint32_t>(df.avail_clusters) * df.sectors_per_cluster *
-               df.bytes_per_sector;
+        have =
+            static_cast<uint32_t>(df.avail_clusters) * df.sectors_per_cluster * df.bytes_per_sector;
     /* Colour keeps three bytes a pixel in the raw file and one in the
      * rendered one; every other mode one byte in each. */
     const long pixels = static_cast<long>(width) * height;
@@ -171,11 +173,11 @@ int Scan_It(HWND hWnd, int16_t left, int16_t top, int16_t right, int16_t bottom)
         GlobalUnlock(hScanState);
         return -1;
     }
-    const int16_t result = init(
-        hWnd, left, top, static_cast<int16_t>(right - left), static_cast<int16_t>(bottom - top), 0,
-        state->scan_mode, state->scan_option, state->gamma, state->x_resolution,
-        state->y_resolution, static_cast<int8_t>(ScanData[SCANDATA_INIT_A]),
-        static_cast<int8_t>(ScanData[SCANDATA_INIT_B]));
+    const int16_t result = init(hWnd, left, top, static_cast<int16_t>(right - left),
+                                static_cast<int16_t>(bottom - top), 0, state->scan_mode,
+                                state->scan_option, state->gamma, state->x_resolution,
+                                state->y_resolution, static_cast<int8_t>(ScanData[SCANDATA_INIT_A]),
+                                static_cast<int8_t>(ScanData[SCANDATA_INIT_B]));
     GlobalUnlock(hScanState);
     if (result == -1)
         return -1;
@@ -218,8 +220,8 @@ int TmpToScan(HFILE source, HFILE target) {
     /* A line wider than the buffer is copied in pieces. */
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t done = 0; done < width;) {
-            const UINT n = static_cast<UINT>(
-                width - done < TMP_LINE_SIZE ? width - done : TMP_LINE_SIZE);
+            const UINT n =
+                static_cast<UINT>(width - done < TMP_LINE_SIZE ? width - done : TMP_LINE_SIZE);
             if (_lread(source, tmp_line, n) != n || _lwrite(target, tmp_line, n) != n)
                 return -1;
             done += n;
@@ -232,8 +234,7 @@ int ScanPush(HWND hWnd, int16_t left, int16_t top, int16_t right, int16_t bottom
     ParanoiaAttack();
     std::snprintf(FileName, sizeof FileName, "%s", RAW_SCAN);
 
-    if (MessageBox(hWnd, "Continue with scan?", "Scan", MB_OKCANCEL | MB_ICONQUESTION) !=
-        IDOK) {
+    if (MessageBox(hWnd, "Continue with scan?", "Scan", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
         MenuItems(MENU_ENABLE, SCAN_AND_OPEN);
         return 2;
     }
@@ -264,8 +265,8 @@ int ScanPush(HWND hWnd, int16_t left, int16_t top, int16_t right, int16_t bottom
         return -1;
     }
 
-    const int rendered =
-        scan_and_render(hWnd, mode, dither, left, top, right, bottom, scan_to_file, &width, &height);
+    const int rendered = scan_and_render(hWnd, mode, dither, left, top, right, bottom, scan_to_file,
+                                         &width, &height);
     if (rendered != 0) {
         MenuItems(MENU_ENABLE, SCAN_AND_OPEN);
         close_status_window();

@@ -23,6 +23,7 @@
 #include "render/edit_img.h"
 #include "render/vid_tst.h"
 #include "save/saveas.h"
+#include "view_reference.h"
 
 namespace view_test {
 
@@ -257,37 +258,8 @@ class ViewTest : public AppTest {
                     static_cast<int16_t>(o.y + rc.bottom)};
     }
 
-    // Framebuffer indices of a screen rectangle, row by row.
-    static Bytes ScreenIndices(const RECT& r) {
-        const int w = r.right - r.left, h = r.bottom - r.top;
-        Bytes out(size_t(w) * h);
-        if (w <= 0 || h <= 0)
-            return out;
-        HDC screen = PixTest_CreateScreenDC(0, 0, 0, 0, 4096, 4096);
-        HDC mem = CreateCompatibleDC(0);
-        HBITMAP bm = CreateBitmap(w, h, 1, 8, nullptr);
-        HGDIOBJ old = SelectObject(mem, bm);
-        EXPECT_TRUE(BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY));
-        const int row = (w + 1) & ~1;
-        Bytes bits(size_t(row) * h);
-        GetBitmapBits(bm, static_cast<LONG>(bits.size()), bits.data());
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&out[size_t(y) * w], &bits[size_t(y) * row], size_t(w));
-        SelectObject(mem, old);
-        DeleteObject(bm);
-        DeleteDC(mem);
-        PixTest_DestroyScreenDC(screen);
-        return out;
-    }
-
-    // The 256 DAC entries read through the ports.
-    static Bytes Dac() {
-        Bytes d(768);
-        outp(0x3C7, 0);
-        for (auto& v : d)
-            v = inp(0x3C9);
-        return d;
-    }
+    static Bytes ScreenIndices(const RECT& r) { return view_reference::ScreenIndices(r); }
+    static Bytes Dac() { return view_reference::Dac(); }
     // Palette registers 0..7 through the video BIOS.
     static Bytes PaletteRegisters() {
         Bytes regs(8);

@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "view_fixture.h"
+#include "view_reference.h"
 
 namespace {
 
 using view_test::Bytes;
 using view_test::ColourImage;
 using view_test::GrayImage;
+using view_reference::Bayer8;
+using view_reference::Uniform8;
 
 // ---- 256 colours: vga256 and 8514 ---------------------------------------
 
@@ -68,26 +71,6 @@ TEST_P(ViewTrueIndexTest, GrayPaletteOfAtMost64LevelsLoadedAsItIs) {
 INSTANTIATE_TEST_SUITE_P(Adapters, ViewTrueIndexTest, ::testing::Values("vga256", "8514"));
 
 // ---- 16 colours: ega16 ----------------------------------------------------
-
-// The 8 x 8 threshold matrix; the threshold of column x and line y is
-// kBayer[x % 8][y % 8].
-constexpr uint8_t kBayer[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
-    {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
-    {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
-};
-
-// 8-colour index: bit 2 red, bit 1 green, bit 0 blue.
-uint8_t Bayer8(const uint8_t* rgb6, int x, int line) {
-    const int t = kBayer[x % 8][line % 8];
-    return static_cast<uint8_t>((rgb6[0] > t) << 2 | (rgb6[1] > t) << 1 | (rgb6[2] > t));
-}
-// The top bit of each 8-bit component (6-bit value times 4).
-uint8_t Uniform8(const uint8_t* rgb6) {
-    return static_cast<uint8_t>((rgb6[0] * 4 >= 128) << 2 | (rgb6[1] * 4 >= 128) << 1 |
-                                (rgb6[2] * 4 >= 128));
-}
 
 // The eight colours at the given level, entry i by its bits.
 Bytes EightColours(int level) {
