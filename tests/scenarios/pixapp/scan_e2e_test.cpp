@@ -212,8 +212,9 @@ TEST_P(ScanEndToEndTest, ScanRendersAsPxftoolAndIsShown) {
                     ++bad;
                 }
             }
-        if (!sixteen && im.desc.image_class == PXF_CLASS_COLOR)
+        if (!sixteen && im.desc.image_class == PXF_CLASS_COLOR) {
             EXPECT_EQ(view_reference::Dac(), im.palette);
+        }
     });
     if (c.display != 0) {
         // With the image shown Exit asks first; Cancel keeps everything.
@@ -340,8 +341,9 @@ TEST_P(ScanPushFailureTest, NoImageAndScanStaysPossible) {
             EXPECT_FALSE(std::filesystem::exists("image.pxf"));
         }
         const std::string text = need_text.empty() ? f.message : need_text;
-        if (!text.empty())
+        if (!text.empty()) {
             EXPECT_EQ(TranscriptWith("text=\"" + text + "\"").size(), 1u) << text;
+        }
     });
     Exit();
     Run();
