@@ -3,7 +3,10 @@
  */
 #include "serial/comport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <thread>
 
 #include "pixplat/comm.h"
 #include "pixplat/serial.h"
@@ -21,9 +24,16 @@ const unsigned DRAIN_TIMEOUT = 1000;
 const int MIN_BUFFER_KB = 1;
 const int MAX_BUFFER_KB = PIXSER_QUEUE_MAX / 1024;
 
+/* Bits on the line for one byte: start bit, 8 data bits, 2 stop bits. */
+const unsigned BITS_PER_BYTE = 11;
+/* The longest rest of a wait between two looks at the port. */
+const std::chrono::microseconds MAX_NAP(5000);
+
 bool ser_ready = false;
 size_t ser_queue_size = 0;
 PixSerialPort* ser_port[SER_PORTS] = {nullptr, nullptr};
+/* The line speed of each linked port, 0 when not known. */
+uint32_t ser_baud[SER_PORTS] = {0, 0};
 
 /* The open port of a port number, or null. */
 PixSerialPort* linked(int port) {
@@ -63,6 +73,8 @@ int SerLinkPort(int port, int flags) {
     if (PixSerial_Open(device, ser_queue_size, &p) != PIXSER_OK)
         return -1;
     ser_port[port] = p;
+    PixSerialLine line{};
+    ser_baud[port] = PixSerial_GetLine(p, &line) == PIXSER_OK ? line.baud : 0;
     return 0;
 }
 
@@ -100,7 +112,10 @@ int SerSetLine(int port, int speed, int parity, int data, int stop) {
     line.xon_in = 0;
     line.xon_char = 0x11;
     line.xoff_char = 0x13;
-    return PixSerial_SetLine(p, &line) == PIXSER_OK ? 0 : -1;
+    if (PixSerial_SetLine(p, &line) != PIXSER_OK)
+        return -1;
+    ser_baud[port] = line.baud;
+    return 0;
 }
 
 int SerSendByte(int port, uint8_t byte) {
@@ -119,11 +134,41 @@ int SerBytesWaiting(int port) {
 }
 
 int SerWaitBytes(int port, int count, unsigned timeout_ms) {
+    using Clock = std::chrono::steady_clock;
     PixSerialPort* p = linked(port);
     if (p == nullptr || count < 0)
         return -1;
-    const int n = PixSerial_WaitInput(p, static_cast<size_t>(count), timeout_ms);
-    return n < 0 ? -1 : n;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    int n = PixSerial_InputWaiting(p);
+    for (;;) {
+        if (n < 0)
+            return -1;
+        if (n >= count)
+            return n;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            return n;
+        /* Sleep on the device until the next byte comes. */
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        const int m =
+            PixSerial_WaitInput(p, static_cast<size_t>(n) + 1, static_cast<unsigned>(left.count()));
+        if (m < 0)
+            return -1;
+        if (m > n && m < count && ser_baud[port] != 0) {
+            /* The rest is on its way and comes no faster than the line
+             * carries it: rest for that long (a few milliseconds at most)
+             * rather than wake for every byte of a line reply. */
+            const auto line_time = std::chrono::microseconds(
+                static_cast<int64_t>(count - m) * BITS_PER_BYTE * 1000000 / ser_baud[port]);
+            auto nap = std::min<Clock::duration>(line_time, MAX_NAP);
+            nap = std::min<Clock::duration>(nap, deadline - Clock::now());
+            if (nap > Clock::duration::zero())
+                std::this_thread::sleep_for(nap);
+            n = PixSerial_InputWaiting(p);
+        } else {
+            n = m;
+        }
+    }
 }
 
 int SerReadByte(int port) {
@@ -164,6 +209,7 @@ void SerUnlinkPort(int port) {
     PixSerial_Drain(p, DRAIN_TIMEOUT);
     PixSerial_Close(p);
     ser_port[port] = nullptr;
+    ser_baud[port] = 0;
 }
 
 void SerRelease(void) {

@@ -51,7 +51,9 @@ int SerSendByte(int port, uint8_t byte);
 int SerBytesWaiting(int port);
 
 /* Sleeps until at least count bytes are waiting or timeout_ms has passed,
- * whichever comes first. Returns the bytes waiting then, or -1 as
+ * whichever comes first. While a reply is coming in it rests for the time
+ * the missing bytes take on the line (a few milliseconds at most) instead
+ * of waking for every byte. Returns the bytes waiting then, or -1 as
  * SerBytesWaiting. */
 int SerWaitBytes(int port, int count, unsigned timeout_ms);
 
