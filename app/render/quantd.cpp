@@ -61,11 +61,15 @@ bool read_lines(HFILE input, uint8_t* place, uint32_t width, uint32_t lines) {
     return _lread(input, place, bytes) == bytes;
 }
 
-/* dither_fscolor in the layout of the file's lines. */
+static_assert(QUANT_MAX_WIDTH <= DITHER_MAX_WIDTH, "the pass's lines fit the dithering");
+
+/* dither_fscolor in the layout of the file's lines, which the pass has
+ * checked to be no wider than the kernel holds. */
 void dither_lines(uint8_t* buf, int8_t* err, uint32_t width, uint32_t lines, uint32_t row_len,
                   bool line_planar) {
     const auto kernel = line_planar ? &dither_fscolor_planes : &dither_fscolor;
-    kernel(buf, err, static_cast<uint16_t>(width), lines, row_len, clamp, Smallhist, rm, gm, bm);
+    (void)kernel(buf, err, static_cast<uint16_t>(width), lines, row_len, clamp, Smallhist, rm, gm,
+                 bm);
 }
 
 /* The colour table of the whole cube: each cell's 5-bit corner doubled to

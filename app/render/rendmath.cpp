@@ -26,26 +26,38 @@ constexpr int below_right_share(int e) {
     return s1 + (e - (below_share(e) + right_share(e) + s1 + below_left_share(e)));
 }
 
-/* A gray line is dithered in two steps: along the line, each pixel's error is
- * carried to the next pixel and kept in its place of the next error row;
- * then spread_errors turns that plane of the row into what the next line
- * receives: below[x] = 5/16 of e[x] + 3/16 of e[x + 1] + 1/16 and the rest
- * of e[x - 1], added with an 8-bit wrap. So the first pixel's below-left
- * share is lost, the last pixel hands on only its below and below-left
- * shares, and nothing crosses into the next line's first pixel. The byte
- * behind the plane (index width) is cleared. */
-void spread_errors(int8_t* plane, uint32_t width) {
-    int prev = 0; /* the error of pixel x - 1, none before the first */
-    const uint32_t last = width - 1;
-    for (uint32_t x = 0; x < last; ++x) {
-        const int e = plane[x];
-        plane[x] = static_cast<int8_t>(below_share(e) + below_left_share(plane[x + 1]) +
-                                       below_right_share(prev));
-        prev = e;
-    }
-    plane[last] = static_cast<int8_t>(below_share(plane[last]) + below_right_share(prev));
-    plane[width] = 0;
+/* What the line below receives at column x from the errors e of a line:
+ * 5/16 of e[x], 3/16 of e[x + 1] and 1/16 and the rest of e[x - 1], as a
+ * byte. With e[-1] and e[width] zero, the first pixel's below-left share is
+ * lost, the last pixel hands on only its below and below-left shares and
+ * nothing crosses into the next line's first pixel. */
+inline int8_t error_below(const int8_t* e, intptr_t x) {
+    return static_cast<int8_t>(below_share(e[x]) + below_left_share(e[x + 1]) +
+                               below_right_share(e[x - 1]));
 }
+
+/* The shares of an error e below left, below and below right of its pixel
+ * in the 16-bit lanes 0, 1 and 2 of a word, each raised by 256 so that no
+ * lane goes negative. A line that hands its errors on as it goes adds the
+ * word of each pixel to a running word whose lane 0 is then complete (three
+ * shares and 768, which leaves the low byte alone), stores that byte and
+ * shifts the word down one lane. */
+constexpr uint64_t below_lanes(int e) {
+    return static_cast<uint64_t>(256 + below_left_share(e)) |
+           static_cast<uint64_t>(256 + below_share(e)) << 16 |
+           static_cast<uint64_t>(256 + below_right_share(e)) << 32;
+}
+
+/* Working values of the dithering before they wrap to 8 bits: a sum byte
+ * (input >> 2 plus the error from above) plus a carry, -56..56 with the 1
+ * that the colour working value adds. The tables by working value take it
+ * from VALUE_LOW on, each entry standing for the value's byte. */
+#define VALUE_LOW 56
+#define VALUE_SPAN (VALUE_LOW + 256 + 56)
+
+/* Errors are looked up as q + 256 - palette value, 1..511; the low byte is
+ * the signed error byte. */
+#define ERROR_SPAN 512
 
 } // namespace
 
@@ -88,244 +100,293 @@ void quantize_line(uint8_t* buf, const uint8_t* table, uint32_t count, uint8_t o
     }
 }
 
+/*
+ * Colour dithering. Every pixel waits for the carries of its left
+ * neighbour, which come out of a chain of look-ups (working value, colour
+ * table, palette, carry), so the lines are dithered in pairs, the second
+ * line one pixel behind the first, and the two chains overlap.
+ *
+ * The first line of a pair (a) starts from its input >> 2 plus the errors
+ * from above and hands its errors down to the second (b) as it goes, into
+ * b's sums (input >> 2), which are complete for column x once a is past
+ * x + 1. Line b keeps its errors; after the pair they are spread into the
+ * sums of the next pair's line a, or into the error row when the call
+ * ends. The sums, errors and outputs of a pair are held one plane per
+ * component in module buffers, so that one index reaches all of them.
+ */
 namespace {
 
-/* The shares of an error e = q - palette value (-255..255, taken as a
- * byte), looked up at e + 255: the carry to the next pixel with the 1 of
- * its working value, and the shares below left, below and below right
- * (the rest included) in the 16-bit lanes 0, 1 and 2 of a word, each
- * raised by 256 so that no lane goes negative. */
-struct ShareTable {
-    intptr_t right_plus1[511];
-    uint64_t below[511];
+/* By working value: this component's part of the colour table index, and
+ * the clamped value q + 256. */
+struct DitherValue {
+    uint32_t cell;
+    uint32_t q256;
 };
 
-constexpr ShareTable make_share_table() {
-    ShareTable t{};
-    for (int d = -255; d <= 255; ++d) {
-        const int e = static_cast<int8_t>(d);
-        t.right_plus1[d + 255] = right_share(e) + 1;
-        t.below[d + 255] = static_cast<uint64_t>(256 + below_left_share(e)) |
-                           static_cast<uint64_t>(256 + below_share(e)) << 16 |
-                           static_cast<uint64_t>(256 + below_right_share(e)) << 32;
+struct ColorDither {
+    DitherValue values[3][VALUE_SPAN];
+    /* By error + 256: the place in values from which the next pixel looks
+     * up its working sum, with the carry (7/16 of the error) and the 1 of
+     * the working value taken in. */
+    const DitherValue* carry_to[3][ERROR_SPAN];
+    uint64_t below[ERROR_SPAN];
+    uint8_t pal[3][256];
+    uint8_t sum_a[3][DITHER_MAX_WIDTH];
+    uint8_t sum_b[3][DITHER_MAX_WIDTH];
+    /* Line b's errors, from index 1; 0 and width + 1 stay zero. */
+    int8_t err_b[3][DITHER_MAX_WIDTH + 2];
+    uint8_t out_a[DITHER_MAX_WIDTH];
+    uint8_t out_b[DITHER_MAX_WIDTH];
+};
+ColorDither color_dither;
+
+void build_color_tables(const uint8_t* clamp, const uint8_t* pal_r, const uint8_t* pal_g,
+                        const uint8_t* pal_b) {
+    ColorDither& d = color_dither;
+    std::memcpy(d.pal[0], pal_r, 256);
+    std::memcpy(d.pal[1], pal_g, 256);
+    std::memcpy(d.pal[2], pal_b, 256);
+    for (int k = 0; k < 3; ++k) {
+        const int shift = 10 - 5 * k;
+        for (int i = 0; i < VALUE_SPAN; ++i) {
+            const uint8_t q = clamp[static_cast<uint8_t>(i - VALUE_LOW)];
+            d.values[k][i] = {static_cast<uint32_t>(((q >> 1) & 31) << shift),
+                              static_cast<uint32_t>(q + 256)};
+        }
+        for (int e = 0; e < ERROR_SPAN; ++e)
+            d.carry_to[k][e] = &d.values[k][VALUE_LOW + right_share(static_cast<int8_t>(e)) + 1];
     }
-    return t;
+    for (int e = 0; e < ERROR_SPAN; ++e)
+        d.below[e] = below_lanes(static_cast<int8_t>(e));
 }
 
-constexpr ShareTable SHARES = make_share_table();
-
-/* One component of the colour dithering along a line. The shares go
- * straight into the error row: lanes 0, 1 and 2 of the word collect the
- * errors of pixels x - 1, x and x + 1 of the row, and that of x - 1 is
- * complete once pixel x has given it its below-left share (each error takes
- * three shares, so a lane stays below 65536 and its low byte is the 8-bit
- * sum). The last pixel's error is finished after the line: the same bytes
- * as spread_errors gives in a second pass. The row can be the one the line
- * reads its errors from above from: pixel x reads its own errors, which
- * nothing then needs, and writes those of x - 1. */
-struct Diffusion {
-    intptr_t carry = 1; /* to the next pixel, with the 1 of its working value */
-    uint64_t lanes = 0;
-
-    /* Hands on the error of pixel x, e + 255, with left the error of
-     * pixel x - 1 in the row; x == 0 has no below-left neighbour. */
-    template <bool First> void hand_on(intptr_t e, int8_t* left) {
-        lanes += SHARES.below[e];
-        if (!First)
-            *left = static_cast<int8_t>(lanes);
-        lanes >>= 16;
-        carry = SHARES.right_plus1[e];
-    }
-    void end_line(int8_t* last) const { *last = static_cast<int8_t>(lanes); }
+struct ColorLine {
+    const DitherValue* carry[3];
+    uint64_t lanes[3]; /* line a: the errors on their way to line b */
 };
 
-/* A working value before it wraps to 8 bits: input >> 2 (0..63) plus an
- * error byte plus a carry with its 1 (-55..56), so -183..246; or, where
- * the input and the error byte were first added into a byte, that byte plus
- * the carry, so -55..311. The tables by working value take it from
- * VALUE_LOW on, each entry that of the value's byte. */
-#define VALUE_LOW 184
-#define VALUE_SPAN 496
+ColorLine line_start(void) {
+    const ColorDither& d = color_dither;
+    return {{&d.values[0][VALUE_LOW + 1], &d.values[1][VALUE_LOW + 1], &d.values[2][VALUE_LOW + 1]},
+            {0, 0, 0}};
+}
 
-/* What the colour dithering of a call looks up: by working value the
- * clamped value, plus 255 for the error, and its part of the colour table
- * index for each component; the palette and the colour table. */
-struct ColorLookup {
-    intptr_t clamp_255[VALUE_SPAN];
-    uint16_t index_r[VALUE_SPAN];
-    uint16_t index_g[VALUE_SPAN];
-    uint16_t index_b[VALUE_SPAN];
-    uint8_t pal_r[256];
-    uint8_t pal_g[256];
-    uint8_t pal_b[256];
-    const uint8_t* table;
-};
-
-/* One line of a colour dithering: pixel x has its components at
- * in[step x], in[step x + gap] and in[step x + 2 gap]. The error row,
- * shared by the lines of a call, holds the errors of each component of
- * each pixel in the same places as the line: those from above, replaced by
- * those for the next line. A line whose errors from above are final when it
- * starts has them added to its input first (add_errors), and its pixels
- * take the sums (Summed). */
-template <uint32_t Step> struct ColorLine {
-    uint8_t* in;
-    uint8_t* out;
-    Diffusion dr, dg, db;
-
-    /* The input byte >> 2 plus the error byte, in place of the input. */
-    void add_errors(const int8_t* row, uint32_t w) {
-        for (uint32_t i = 0; i < 3 * w; ++i)
-            in[i] = static_cast<uint8_t>((in[i] >> 2) + static_cast<uint8_t>(row[i]));
-    }
-
-    template <bool First, bool Summed>
-    void pixel(uint32_t x, int8_t* row, uint32_t gap, const ColorLookup& t) {
-        /* Working values wrap in 8 bits; the tables do it, and the clamp
-         * table sorts them. */
-        const uint32_t o = Step * x;
-        const uint8_t* px = in + o;
-        int8_t* e = row + o;
-        intptr_t vr, vg, vb;
-        if (Summed) {
-            vr = VALUE_LOW + static_cast<intptr_t>(px[0]) + dr.carry;
-            vg = VALUE_LOW + static_cast<intptr_t>(px[gap]) + dg.carry;
-            vb = VALUE_LOW + static_cast<intptr_t>(px[2 * gap]) + db.carry;
+/* Pixel x of line a (A) or b of the pair; First: x is 0 and has no
+ * below-left neighbour. */
+template <bool A, bool First>
+inline __attribute__((always_inline)) void color_pixel(intptr_t x, ColorLine& l,
+                                                       const uint8_t* table) {
+    ColorDither& d = color_dither;
+    uint8_t(&sum)[3][DITHER_MAX_WIDTH] = A ? d.sum_a : d.sum_b;
+    const DitherValue& vr = l.carry[0][sum[0][x]];
+    const DitherValue& vg = l.carry[1][sum[1][x]];
+    const DitherValue& vb = l.carry[2][sum[2][x]];
+    const uint32_t p = table[static_cast<uint64_t>(vr.cell) + static_cast<uint64_t>(vg.cell) +
+                             static_cast<uint64_t>(vb.cell)];
+    (A ? d.out_a : d.out_b)[x] = static_cast<uint8_t>(p + 1);
+    const uint32_t e[3] = {vr.q256 - d.pal[0][p], vg.q256 - d.pal[1][p], vb.q256 - d.pal[2][p]};
+    for (int k = 0; k < 3; ++k)
+        l.carry[k] = d.carry_to[k][e[k]];
+    for (int k = 0; k < 3; ++k) {
+        if (A) {
+            l.lanes[k] += d.below[e[k]];
+            if (!First)
+                d.sum_b[k][x - 1] =
+                    static_cast<uint8_t>(d.sum_b[k][x - 1] + static_cast<uint8_t>(l.lanes[k]));
+            l.lanes[k] >>= 16;
         } else {
-            vr = VALUE_LOW + static_cast<intptr_t>(px[0] >> 2) + e[0] + dr.carry;
-            vg = VALUE_LOW + static_cast<intptr_t>(px[gap] >> 2) + e[gap] + dg.carry;
-            vb = VALUE_LOW + static_cast<intptr_t>(px[2 * gap] >> 2) + e[2 * gap] + db.carry;
+            d.err_b[k][x + 1] = static_cast<int8_t>(e[k]);
         }
-        const uint8_t p = t.table[t.index_r[vr] + t.index_g[vg] + t.index_b[vb]];
-        out[x] = static_cast<uint8_t>(p + 1);
-        dr.hand_on<First>(t.clamp_255[vr] - t.pal_r[p], e - Step);
-        dg.hand_on<First>(t.clamp_255[vg] - t.pal_g[p], e - Step + gap);
-        db.hand_on<First>(t.clamp_255[vb] - t.pal_b[p], e - Step + 2 * gap);
     }
-    void end_line(int8_t* row, uint32_t w, uint32_t gap) const {
-        int8_t* last = row + Step * (w - 1);
-        dr.end_line(last);
-        dg.end_line(last + gap);
-        db.end_line(last + 2 * gap);
-    }
-    /* The whole line, alone. */
-    void run(int8_t* row, uint32_t w, uint32_t gap, const ColorLookup& t) {
-        add_errors(row, w);
-        pixel<true, true>(0, row, gap, t);
-        for (uint32_t x = 1; x < w; ++x)
-            pixel<false, true>(x, row, gap, t);
-        end_line(row, w, gap);
-    }
-};
+}
 
-/* dither_fscolor over lines of triplets (step 3, gap 1) or of three planes
- * (step 1, gap width). Every line works in place in error row 1. Two lines
- * are dithered side by side, the second two pixels behind the first: its
- * pixel x needs the first line's errors for pixels up to x, final once the
- * first line is past x + 1, and writes only errors the first line is done
- * with. So the two lines' chains of look-ups overlap. The first line of a
- * call goes alone, since the output of its successor lands on its input. */
-template <bool Planar>
-void dither_color_lines(uint8_t* buf, int8_t* err, uint32_t w, uint32_t lines, uint32_t row_len,
-                        const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
-                        const uint8_t* pal_g, const uint8_t* pal_b) {
-    if (w == 0 || lines == 0)
-        return;
-    constexpr uint32_t step = Planar ? 1 : 3;
-    const uint32_t gap = Planar ? w : 1;
-    ColorLookup t;
-    for (int i = 0; i < VALUE_SPAN; ++i) {
-        const uint8_t q = clamp[static_cast<uint8_t>(i - VALUE_LOW)];
-        const auto half = static_cast<uint16_t>(q >> 1);
-        t.clamp_255[i] = q + 255;
-        t.index_r[i] = static_cast<uint16_t>(half << 10);
-        t.index_g[i] = static_cast<uint16_t>(half << 5);
-        t.index_b[i] = half;
+/* Dithers line a of the pair, and line b one pixel behind it when there is
+ * one; line a alone leaves its errors in sum_b. */
+void dither_pair(intptr_t w, bool pair, const uint8_t* table) {
+    ColorDither& d = color_dither;
+    ColorLine a = line_start(), b = line_start();
+    color_pixel<true, true>(0, a, table);
+    if (pair) {
+        for (intptr_t x = 1; x < w; ++x) {
+            color_pixel<true, false>(x, a, table);
+            color_pixel<false, false>(x - 1, b, table);
+        }
+    } else {
+        for (intptr_t x = 1; x < w; ++x)
+            color_pixel<true, false>(x, a, table);
     }
-    std::memcpy(t.pal_r, pal_r, sizeof t.pal_r);
-    std::memcpy(t.pal_g, pal_g, sizeof t.pal_g);
-    std::memcpy(t.pal_b, pal_b, sizeof t.pal_b);
-    t.table = table;
+    for (int k = 0; k < 3; ++k)
+        d.sum_b[k][w - 1] =
+            static_cast<uint8_t>(d.sum_b[k][w - 1] + static_cast<uint8_t>(a.lanes[k]));
+    if (pair)
+        color_pixel<false, false>(w - 1, b, table);
+}
+
+/* dither_fscolor over lines whose pixel x has its components at
+ * in[Step x], in[Step x + gap] and in[Step x + 2 gap]: triplets (step 3,
+ * gap 1) or three planes (step 1, gap width). */
+template <intptr_t Step>
+int dither_color_lines(uint8_t* buf, int8_t* err, uint32_t width, uint32_t lines, uint32_t row_len,
+                       const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
+                       const uint8_t* pal_g, const uint8_t* pal_b) {
+    if (width > DITHER_MAX_WIDTH)
+        return -1;
+    if (width == 0 || lines == 0)
+        return 0;
+    ColorDither& d = color_dither;
+    build_color_tables(clamp, pal_r, pal_g, pal_b);
+    const intptr_t w = width;
+    const intptr_t gap = Step == 1 ? w : 1;
+    /* Row 1 of err, one plane of width + 1 errors per component, holds the
+     * errors from above when a call starts and when it ends. */
     int8_t* row = err + row_len;
-    using Line = ColorLine<step>;
-    auto line_at = [&](uint32_t line) {
-        return Line{buf + 3 * w * line, buf + w * line, {}, {}, {}};
-    };
-
-    line_at(0).run(row, w, gap, t);
-    for (uint32_t line = 1; line < lines; line += 2) {
-        Line a = line_at(line);
-        if (line + 1 == lines) {
-            a.run(row, w, gap, t);
-            break;
-        }
-        Line b = line_at(line + 1);
-        a.add_errors(row, w);
-        a.template pixel<true, true>(0, row, gap, t);
-        uint32_t bx = 0; /* the next pixel of the second line */
-        if (w > 1)
-            a.template pixel<false, true>(1, row, gap, t);
-        if (w > 2) {
-            a.template pixel<false, true>(2, row, gap, t);
-            b.template pixel<true, false>(0, row, gap, t);
-            bx = 1;
-            for (uint32_t x = 3; x < w; ++x, ++bx) {
-                a.template pixel<false, true>(x, row, gap, t);
-                b.template pixel<false, false>(bx, row, gap, t);
+    bool above_in_row = true;
+    for (uint32_t line = 0; line < lines; line += 2) {
+        const bool pair = line + 1 < lines;
+        const uint8_t* in = buf + 3 * w * line;
+        for (int k = 0; k < 3; ++k) {
+            const uint8_t* in_a = in + k * gap;
+            uint8_t* sum_a = d.sum_a[k];
+            uint8_t* sum_b = d.sum_b[k];
+            if (above_in_row) {
+                const int8_t* above = row + k * (w + 1);
+                for (intptr_t x = 0; x < w; ++x)
+                    sum_a[x] = static_cast<uint8_t>((in_a[Step * x] >> 2) + above[x]);
+            } else {
+                const int8_t* e = d.err_b[k] + 1;
+                for (intptr_t x = 0; x < w; ++x)
+                    sum_a[x] = static_cast<uint8_t>((in_a[Step * x] >> 2) + error_below(e, x));
             }
+            if (pair) {
+                const uint8_t* in_b = in_a + 3 * w;
+                for (intptr_t x = 0; x < w; ++x)
+                    sum_b[x] = static_cast<uint8_t>(in_b[Step * x] >> 2);
+            } else {
+                std::memset(sum_b, 0, w);
+            }
+            d.err_b[k][w + 1] = 0;
         }
-        a.end_line(row, w, gap);
-        if (bx == 0)
-            b.template pixel<true, false>(bx++, row, gap, t);
-        for (; bx < w; ++bx)
-            b.template pixel<false, false>(bx, row, gap, t);
-        b.end_line(row, w, gap);
+        dither_pair(w, pair, table);
+        /* The outputs land on input that the pair has read. */
+        std::memcpy(buf + w * line, d.out_a, w);
+        if (pair)
+            std::memcpy(buf + w * (line + 1), d.out_b, w);
+        else
+            for (int k = 0; k < 3; ++k)
+                std::memcpy(row + k * (w + 1), d.sum_b[k], w);
+        above_in_row = !pair;
     }
+    if (!above_in_row)
+        for (int k = 0; k < 3; ++k)
+            for (intptr_t x = 0; x < w; ++x)
+                row[k * (w + 1) + x] = error_below(d.err_b[k] + 1, x);
+    return 0;
 }
 
 } // namespace
 
-void dither_fscolor(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,
-                    const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
-                    const uint8_t* pal_g, const uint8_t* pal_b) {
-    dither_color_lines<false>(buf, err, width, lines, row_len, clamp, table, pal_r, pal_g, pal_b);
+int dither_fscolor(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,
+                   const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
+                   const uint8_t* pal_g, const uint8_t* pal_b) {
+    return dither_color_lines<3>(buf, err, width, lines, row_len, clamp, table, pal_r, pal_g,
+                                 pal_b);
 }
 
-void dither_fscolor_planes(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines,
-                           uint32_t row_len, const uint8_t* clamp, const uint8_t* table,
-                           const uint8_t* pal_r, const uint8_t* pal_g, const uint8_t* pal_b) {
-    dither_color_lines<true>(buf, err, width, lines, row_len, clamp, table, pal_r, pal_g, pal_b);
+int dither_fscolor_planes(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines,
+                          uint32_t row_len, const uint8_t* clamp, const uint8_t* table,
+                          const uint8_t* pal_r, const uint8_t* pal_g, const uint8_t* pal_b) {
+    return dither_color_lines<1>(buf, err, width, lines, row_len, clamp, table, pal_r, pal_g,
+                                 pal_b);
 }
+
+/*
+ * Gray dithering, two lines at a time as in colour: line a starts from its
+ * input >> 2 plus the errors from above in row 1 and hands its errors to
+ * line b through row 0 as it goes; line b, one pixel behind, takes them
+ * with its input and leaves its own in row 1. A line alone leaves its
+ * errors in row 1 too, where it has read the errors from above before.
+ * Here one table read by working value gives the pixel, the shares below
+ * and the next pixel's carry.
+ */
+namespace {
+
+struct GrayDither {
+    intptr_t next[VALUE_SPAN]; /* the next pixel's carry, from VALUE_LOW */
+    uint64_t below[VALUE_SPAN];
+    intptr_t white[VALUE_SPAN];
+};
+GrayDither gray_dither;
+
+struct GrayLine {
+    intptr_t carry;
+    uint64_t lanes;
+};
+
+/* Pixel px of a line, its working sum there (or, With_Above, its input
+ * >> 2 to be added to above), its errors to below[-1]. */
+template <bool First, bool With_Above>
+inline __attribute__((always_inline)) void gray_pixel(uint8_t* px, const int8_t* above,
+                                                      int8_t* below, GrayLine& l) {
+    const GrayDither& d = gray_dither;
+    const uint8_t sum = With_Above ? static_cast<uint8_t>(*px + *above) : *px;
+    const intptr_t v = l.carry + sum;
+    *px = static_cast<uint8_t>(d.white[v]);
+    l.lanes += d.below[v];
+    if (!First)
+        below[-1] = static_cast<int8_t>(l.lanes);
+    l.lanes >>= 16;
+    l.carry = d.next[v];
+}
+
+} // namespace
 
 void dither_fsgray(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,
                    const uint8_t* clamp) {
-    /* What follows from a working value through the clamp table: the pixel
-     * (white, level 63, from 32 on), its error and the share carried to
-     * the next pixel. */
-    uint8_t pixel_of[256];
-    int8_t error_of[256];
-    int8_t carry_of[256];
-    for (int v = 0; v < 256; ++v) {
-        const uint8_t q = clamp[v];
-        const uint8_t white = q > 31 ? 1 : 0;
-        pixel_of[v] = white;
-        error_of[v] = static_cast<int8_t>(q - 63 * white);
-        carry_of[v] = static_cast<int8_t>(right_share(error_of[v]));
+    GrayDither& d = gray_dither;
+    for (int i = 0; i < VALUE_SPAN; ++i) {
+        const uint8_t q = clamp[static_cast<uint8_t>(i - VALUE_LOW)];
+        const int white = q > 31 ? 1 : 0;
+        const int e = static_cast<int8_t>(q - 63 * white);
+        d.next[i] = VALUE_LOW + right_share(e);
+        d.below[i] = below_lanes(e);
+        d.white[i] = white;
     }
-    const uint32_t w = width;
-    const int8_t* row0 = err;
+    const intptr_t w = width;
+    if (w == 0)
+        return;
+    int8_t* row0 = err;
     int8_t* row1 = err + row_len;
-    for (uint32_t line = 0; line < lines; ++line) {
-        std::memcpy(err, row1, row_len);
-        uint8_t* px = buf + w * line;
-        int carry = 0;
-        for (uint32_t x = 0; x < w; ++x) {
-            const uint8_t v = static_cast<uint8_t>((px[x] >> 2) + carry + row0[x]);
-            px[x] = pixel_of[v];
-            row1[x] = error_of[v];
-            carry = carry_of[v];
+    for (uint32_t line = 0; line < lines; line += 2) {
+        uint8_t* a = buf + w * line;
+        for (intptr_t x = 0; x < w; ++x)
+            a[x] = static_cast<uint8_t>((a[x] >> 2) + row1[x]);
+        GrayLine la = {VALUE_LOW, 0};
+        if (line + 1 == lines) {
+            gray_pixel<true, false>(a, nullptr, row1, la);
+            for (intptr_t x = 1; x < w; ++x)
+                gray_pixel<false, false>(a + x, nullptr, row1 + x, la);
+            row1[w - 1] = static_cast<int8_t>(la.lanes);
+            break;
         }
-        spread_errors(row1, w);
+        uint8_t* b = a + w;
+        for (intptr_t x = 0; x < w; ++x)
+            b[x] = static_cast<uint8_t>(b[x] >> 2);
+        GrayLine lb = {VALUE_LOW, 0};
+        gray_pixel<true, false>(a, nullptr, row0, la);
+        if (w > 1) {
+            gray_pixel<false, false>(a + 1, nullptr, row0 + 1, la);
+            gray_pixel<true, true>(b, row0, row1, lb);
+        }
+        for (intptr_t x = 2; x < w; ++x) {
+            gray_pixel<false, false>(a + x, nullptr, row0 + x, la);
+            gray_pixel<false, true>(b + x - 1, row0 + x - 1, row1 + x - 1, lb);
+        }
+        row0[w - 1] = static_cast<int8_t>(la.lanes);
+        if (w == 1)
+            gray_pixel<true, true>(b, row0, row1, lb);
+        else
+            gray_pixel<false, true>(b + w - 1, row0 + w - 1, row1 + w - 1, lb);
+        row1[w - 1] = static_cast<int8_t>(lb.lanes);
     }
 }
 

@@ -2,7 +2,8 @@
  * The per-pixel work of rendering: the nearest-colour search, the colour
  * table look-up, Floyd-Steinberg error diffusion in colour and to black and
  * white, and luminance through a level table. The kernels work in place on
- * chunks of whole lines; none keeps state between calls.
+ * chunks of whole lines; none keeps state between calls other than in the
+ * buffers the caller passes.
  */
 #ifndef PIXAPP_RENDER_RENDMATH_H
 #define PIXAPP_RENDER_RENDMATH_H
@@ -31,25 +32,31 @@ void BuildClampTable(uint8_t clamp[256]);
  * least 3. */
 void quantize_line(uint8_t* buf, const uint8_t* table, uint32_t count, uint8_t offset, int shift);
 
+/* The widest line the colour dithering holds: that of the mapping pass's
+ * chunks (QUANT_MAX_WIDTH). */
+#define DITHER_MAX_WIDTH 7281
+
 /* Dithers lines of triplets in place: the output (palette position + 1) of
  * pixel x of a line lands at line x width + x. err holds two rows of
- * row_len (at least 3 x width) signed errors, three a pixel, row 1
- * carrying into the next line and the next call (row 0 is not used); its
- * layout is the kernel's own, so a dithering starts from a cleared err and
- * keeps to one kernel. pal_r, pal_g, pal_b are the 6-bit palette (256
- * entries). */
-void dither_fscolor(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,
-                    const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
-                    const uint8_t* pal_g, const uint8_t* pal_b);
+ * row_len (at least 3 x width + 3) signed errors; row 1, one plane of
+ * width + 1 errors per component, carries into the next line and the next
+ * call, and row 0 is not used. pal_r, pal_g, pal_b are the 6-bit palette
+ * (256 entries). Returns 0, or -1 without dithering when width is more
+ * than DITHER_MAX_WIDTH. */
+int dither_fscolor(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,
+                   const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
+                   const uint8_t* pal_g, const uint8_t* pal_b);
 
 /* dither_fscolor for lines that each hold a red, a green and a blue plane
  * of width bytes; a line of 255s is white in either layout. */
-void dither_fscolor_planes(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines,
-                           uint32_t row_len, const uint8_t* clamp, const uint8_t* table,
-                           const uint8_t* pal_r, const uint8_t* pal_g, const uint8_t* pal_b);
+int dither_fscolor_planes(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines,
+                          uint32_t row_len, const uint8_t* clamp, const uint8_t* table,
+                          const uint8_t* pal_r, const uint8_t* pal_g, const uint8_t* pal_b);
 
-/* Dithers lines of 8-bit intensities in place to 0 (black) and 1 (white);
- * err as above with one plane. */
+/* Dithers lines of 8-bit intensities in place to 0 (black) and 1 (white).
+ * err holds two rows of row_len (at least width + 3) signed errors: row 1
+ * carries into the next line and the next call, row 0 passes errors
+ * within a call. */
 void dither_fsgray(uint8_t* buf, int8_t* err, uint16_t width, uint32_t lines, uint32_t row_len,
                    const uint8_t* clamp);
 
