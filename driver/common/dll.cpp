@@ -38,6 +38,11 @@ int16_t bGammaChange = 0;
 uint16_t line[GAMMA_LINE_WORDS];
 uint16_t tmp_line[GAMMA_LINE_WORDS];
 
+#if SDV_FAST_BUILD
+HGLOBAL hGT = 0;
+uint16_t* gt = nullptr;
+#endif
+
 char send_buf[DRV_SEND_BUF_SIZE];
 
 /* The module name is SCANR in both builds; each build's entry adds its

@@ -50,6 +50,14 @@ extern int16_t bGammaChange;
 extern uint16_t line[GAMMA_LINE_WORDS];
 extern uint16_t tmp_line[GAMMA_LINE_WORDS];
 
+#if SDV_FAST_BUILD
+/* The fast build's gamma table block, computed at open from the first
+ * curve: its handle, and its address while it is locked. */
+#define GAMMA_TABLE_SIZE 12800
+extern HGLOBAL hGT;
+extern uint16_t* gt;
+#endif
+
 #define DRV_SEND_BUF_SIZE 256
 extern char send_buf[DRV_SEND_BUF_SIZE]; /* messages and number formatting */
 

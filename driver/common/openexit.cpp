@@ -4,10 +4,14 @@
  */
 #include "common/openexit.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "common/dll.h"
 #include "common/mess.h"
+#if SDV_FAST_BUILD
+#include "common/ports.h"
+#endif
 #include "pixora/resman.h"
 #include "pixora/scanrec.h"
 
@@ -69,6 +73,58 @@ void fill_scan_info(ScanInfoRec* info) {
 #endif
 }
 
+#if SDV_FAST_BUILD
+
+/* The port the machine offers when WIN.INI names none: COM2 when there are
+ * two or more, else the one the BIOS data area holds an address for, else
+ * still none. */
+int16_t detect_port(void) {
+    if (BiosSerialPorts() >= 2)
+        return 1;
+    if (BiosPortAddress(0) != 0)
+        return 0;
+    if (BiosPortAddress(1) != 0)
+        return 1;
+    return SER_PORT_NONE;
+}
+
+/* One entry of a gamma curve (high, low, gamma x 100) for the sample i. */
+uint16_t curve_entry(const uint16_t* triple, int i) {
+    const double high = triple[0];
+    const double low = triple[1];
+    const double exponent = triple[2] / 100.0;
+    const double v = std::trunc((high - low) * std::pow(i / 255.0, exponent)) + low;
+    return static_cast<uint16_t>(v < 0.0 ? 0.0 : v > 255.0 ? 255.0 : v);
+}
+
+/* The gamma block: every curve set to 255, 0, 45, and the first 256
+ * entries of the block computed from the first, which gives the same
+ * curve the standard build's fixed table has. Returns -1 when the block
+ * cannot be had (the open then fails); a block that cannot be locked is
+ * only noted in the trace. */
+int make_gamma_table(void) {
+    hGT = AllocResMem(PID_OPEN_SCANNER, GHND, GAMMA_TABLE_SIZE);
+    if (hGT == 0)
+        return -1;
+    for (int c = 0; c < GAMMA_LINE_WORDS; c += 3) {
+        line[c] = 255;
+        line[c + 1] = 0;
+        line[c + 2] = 45;
+    }
+    gt = static_cast<uint16_t*>(GlobalLock(hGT));
+    if (gt == nullptr) {
+        RM_Report(PID_OPEN_SCANNER, "FAIL LOCK GammaTable ");
+        return 0;
+    }
+    for (int i = 0; i < 256; ++i)
+        gt[i] = curve_entry(line, i);
+    GlobalUnlock(hGT);
+    gt = nullptr;
+    return 0;
+}
+
+#endif
+
 int16_t open_failed(void) {
     Implode();
     return -1;
@@ -91,6 +147,11 @@ int16_t SDV_OpenScanner(HWND main_wnd, HGLOBAL scan_state, HINSTANCE lib, HINSTA
 #if SDV_STANDARD_BUILD
     ser_mode = static_cast<int16_t>(GetProfileInt("scanr", "sbaud", 0));
     ser_port = static_cast<int16_t>(GetProfileInt("scanr", "sport", 0));
+#else
+    ser_mode = static_cast<int16_t>(GetProfileInt("scanr", "baud", 1));
+    ser_port = static_cast<int16_t>(GetProfileInt("scanr", "port", SER_PORT_NONE));
+    if (ser_port == SER_PORT_NONE)
+        ser_port = detect_port();
 #endif
 
     create_list();
@@ -115,6 +176,8 @@ int16_t SDV_OpenScanner(HWND main_wnd, HGLOBAL scan_state, HINSTANCE lib, HINSTA
     /* ScanInfo stays locked: it is written once and never moves again. */
 #else
     GlobalUnlock(hSINFO);
+    if (make_gamma_table() != 0)
+        return open_failed();
 #endif
     return static_cast<int16_t>(hSINFO);
 }

@@ -38,6 +38,11 @@ HFILE ScanToRawFile(LPCSTR name, LPCSTR status, int msg_id) {
     return fh;
 }
 
+#endif
+
+/* The status window and the port are closed in both builds (the fast
+ * build has neither open), and so is the file of the scan: the application
+ * opens it again by name. */
 int16_t SDV_ScanToFile(LPCSTR name) {
     auto* state = static_cast<ScanStateRec*>(GlobalLock(hScanState));
     if (state == nullptr) {
@@ -75,5 +80,3 @@ int16_t SDV_ScanToFile(LPCSTR name) {
         _lclose(result);
     return static_cast<int16_t>(result);
 }
-
-#endif

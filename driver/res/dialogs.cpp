@@ -31,10 +31,21 @@ const PixDlgTemplate msg_dialog =
  * resolution and the mode buttons beside each other, the seven status
  * lines, then the display switch, the serial and gamma buttons, OK and
  * Cancel. Check boxes and radio buttons are checked by the procedure. */
+#if SDV_FAST_BUILD
+/* The fast build never talks to the scanner itself, so it has no ROM to
+ * show; OK is its default button. */
+#define SETUP_OK_STYLE BS_DEFPUSHBUTTON
+#else
+#define SETUP_OK_STYLE BS_PUSHBUTTON
+#endif
 const PixDlgItem setup_items[] = {
+#if SDV_FAST_BUILD
+    {"STATIC", "Fast Driver 1.0 01/16/90", IDS_DRIVER_NAME, SS_CENTER, 4, 4, 149, 9},
+#else
     {"STATIC", "Std Driver 1.0  01/13/90", IDS_DRIVER_NAME, SS_CENTER, 4, 4, 149, 9},
     {"BUTTON", "ROM Version", IDS_ROM_GROUP, BS_GROUPBOX, 4, 14, 149, 25},
     {"STATIC", "Not Yet Acquired", IDS_ROM_VERSION, SS_CENTER, 8, 25, 141, 9},
+#endif
     {"BUTTON", "Resolution", IDS_RES_GROUP, BS_GROUPBOX, 4, 42, 54, 50},
     {"BUTTON", "50", IDS_RES_50, BS_RADIOBUTTON | kFirst, 10, 53, 40, 10},
     {"BUTTON", "100", IDS_RES_100, BS_RADIOBUTTON, 10, 65, 40, 10},
@@ -55,7 +66,7 @@ const PixDlgItem setup_items[] = {
     {"BUTTON", "Display", IDS_DISPLAY, BS_CHECKBOX | kFirst, 6, 168, 44, 10},
     {"BUTTON", "Set &Serial", IDS_SET_SERIAL, BS_PUSHBUTTON | kFirst, 52, 166, 49, 14},
     {"BUTTON", "Set &Gamma", IDS_SET_GAMMA, BS_PUSHBUTTON | kTab, 104, 166, 49, 14},
-    {"BUTTON", "&OK", IDS_SETUP_OK, BS_PUSHBUTTON | kTab, 30, 182, 40, 14},
+    {"BUTTON", "&OK", IDS_SETUP_OK, SETUP_OK_STYLE | kTab, 30, 182, 40, 14},
     {"BUTTON", "CA&NCEL", IDS_SETUP_CANCEL, BS_PUSHBUTTON | kTab, 87, 182, 40, 14},
 };
 const PixDlgTemplate setup_dialog = dialog(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 57, 25, 157, 199,
@@ -80,7 +91,11 @@ const PixDlgItem gray_items[] = {
     {"BUTTON", "Gray Shades", IDP_GROUP, BS_GROUPBOX, 10, 16, 108, 34},
     {"EDIT", "", IDP_EDIT, WS_BORDER | ES_LEFT | kFirst, 20, 29, 40, 12},
     {"SCROLLBAR", nullptr, IDP_SCROLL, SBS_VERT, 66, 24, 10, 22},
+#if SDV_FAST_BUILD
+    {"BUTTON", "Dither to B/W", IDP_CHECK, BS_CHECKBOX | kFirst, 20, 55, 80, 10},
+#else
     {"BUTTON", "Dither To B/W", IDP_CHECK, BS_CHECKBOX | kFirst, 20, 55, 80, 10},
+#endif
     {"BUTTON", "&OK", IDP_OK, BS_PUSHBUTTON | kFirst, 16, 72, 40, 14},
     {"BUTTON", "CA&NCEL", IDP_CANCEL, BS_PUSHBUTTON | kTab, 72, 72, 40, 14},
 };
@@ -107,6 +122,21 @@ const PixDlgItem bw_items[] = {
 };
 const PixDlgTemplate bw_dialog = dialog(kSubDialog, 16, 40, 128, 92, nullptr, bw_items);
 
+#if SDV_FAST_BUILD
+/* The fast build also offers the line speed, in a group beside the port. */
+const PixDlgItem serial_items[] = {
+    {"STATIC", "Serial Interface", IDC_STATIC, SS_CENTER, 4, 4, 183, 9},
+    {"BUTTON", "Serial Port", IDH_PORT_GROUP, BS_GROUPBOX, 12, 18, 76, 50},
+    {"BUTTON", "COM1", IDH_COM1, BS_RADIOBUTTON | kFirst, 22, 32, 56, 10},
+    {"BUTTON", "COM2", IDH_COM2, BS_RADIOBUTTON, 22, 48, 56, 10},
+    {"BUTTON", "Baud Rate", IDH_BAUD_GROUP, BS_GROUPBOX, 100, 18, 79, 50},
+    {"BUTTON", "9600 Baud", IDH_BAUD_9600, BS_RADIOBUTTON | kFirst, 110, 32, 62, 10},
+    {"BUTTON", "57K Baud", IDH_BAUD_57K, BS_RADIOBUTTON, 110, 48, 62, 10},
+    {"BUTTON", "&OK", IDH_OK, BS_PUSHBUTTON | kFirst, 38, 77, 40, 14},
+    {"BUTTON", "CA&NCEL", IDH_CANCEL, BS_PUSHBUTTON | kTab, 113, 77, 40, 14},
+};
+const PixDlgTemplate serial_dialog = dialog(kSubDialog, 24, 50, 191, 98, nullptr, serial_items);
+#else
 const PixDlgItem serial_items[] = {
     {"STATIC", "Serial Interface", IDC_STATIC, SS_CENTER, 4, 4, 102, 9},
     {"BUTTON", "Serial Port", IDH_PORT_GROUP, BS_GROUPBOX, 20, 16, 70, 38},
@@ -116,6 +146,7 @@ const PixDlgItem serial_items[] = {
     {"BUTTON", "CA&NCEL", IDH_CANCEL, BS_PUSHBUTTON | kTab, 60, 60, 40, 14},
 };
 const PixDlgTemplate serial_dialog = dialog(kSubDialog, 24, 50, 110, 80, nullptr, serial_items);
+#endif
 
 const PixDlgItem gamma_items[] = {
     {"BUTTON", "Gamma Correction", IDG_GROUP, BS_GROUPBOX, 10, 6, 90, 38},
@@ -126,6 +157,12 @@ const PixDlgItem gamma_items[] = {
 };
 const PixDlgTemplate gamma_dialog = dialog(kSubDialog, 24, 50, 110, 70, nullptr, gamma_items);
 
+#if SDV_FAST_BUILD
+/* The fast build waits for the scanning program inside this dialog: one
+ * dialog unit square, no caption and nothing in it. */
+const PixDlgTemplate fast_dialog = {WS_POPUP | WS_VISIBLE, 106, 40, 1, 1, nullptr, nullptr, 0};
+#endif
+
 const PixResource resources[] = {
     {"DIALOG", "MSGDialog", &msg_dialog, sizeof msg_dialog},
     {"DIALOG", "SETUP_SCAN", &setup_dialog, sizeof setup_dialog},
@@ -135,6 +172,9 @@ const PixResource resources[] = {
     {"DIALOG", "BWPARAMS", &bw_dialog, sizeof bw_dialog},
     {"DIALOG", "SERIALPARAMS", &serial_dialog, sizeof serial_dialog},
     {"DIALOG", "GAMMAPARAMS", &gamma_dialog, sizeof gamma_dialog},
+#if SDV_FAST_BUILD
+    {"DIALOG", "DOFASTCOLOR", &fast_dialog, sizeof fast_dialog},
+#endif
 };
 
 } // namespace

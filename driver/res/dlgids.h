@@ -46,6 +46,10 @@
 #define IDH_PORT_GROUP 104
 #define IDH_COM1 300
 #define IDH_COM2 301
+/* The fast build's speed choice beside the port. */
+#define IDH_BAUD_GROUP 100
+#define IDH_BAUD_9600 200
+#define IDH_BAUD_57K 201
 
 /* "GAMMAPARAMS" */
 #define IDG_OK 106
@@ -53,5 +57,8 @@
 #define IDG_GROUP 117
 #define IDG_OFF 300
 #define IDG_ON 301
+
+/* "DOFASTCOLOR": the command that ends the wait for the scanning program. */
+#define IDF_DONE 100
 
 #endif
