@@ -4,6 +4,7 @@
 #include "render/quantd.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -72,17 +73,74 @@ void dither_lines(uint8_t* buf, int8_t* err, uint32_t width, uint32_t lines, uin
                  bm);
 }
 
+/* Bounds on the squared distance from a candidate component v (0..63) to
+ * the doubled cell corners of a range of cells along one axis, nearest and
+ * farthest: the 8 corners 16 n, 16 n + 2, .. 16 n + 14 of quarter n of the
+ * axis, or the 4 corners 8 n .. 8 n + 6 of eighth n. */
+struct AxisBounds {
+    uint16_t near_quarter[4][64], far_quarter[4][64];
+    uint16_t near_eighth[8][64], far_eighth[8][64];
+};
+
+constexpr AxisBounds make_axis_bounds() {
+    AxisBounds a{};
+    auto set = [](uint16_t* near, uint16_t* far, int lo, int hi) {
+        for (int v = 0; v < 64; ++v) {
+            const int n = v < lo ? lo - v : v > hi ? v - hi : (v - lo) & 1;
+            const int f = v - lo > hi - v ? v - lo : hi - v;
+            near[v] = static_cast<uint16_t>(n * n);
+            far[v] = static_cast<uint16_t>(f * f);
+        }
+    };
+    for (int n = 0; n < 4; ++n)
+        set(a.near_quarter[n], a.far_quarter[n], 16 * n, 16 * n + 14);
+    for (int n = 0; n < 8; ++n)
+        set(a.near_eighth[n], a.far_eighth[n], 8 * n, 8 * n + 6);
+    return a;
+}
+
+constexpr AxisBounds AXIS = make_axis_bounds();
+
+/* The candidates that can be the nearest to a corner of a block of cells:
+ * those whose least distance to the block is no more than the greatest
+ * distance to it of the candidate that is nearest at its far side. Any
+ * other one is farther than that candidate from every corner of the block,
+ * so it can neither be the nearest to one nor tie with the nearest. From
+ * the candidates of from[0..count), in their order; returns how many. */
+int block_candidates(const uint8_t* from, int count, const uint16_t* near_r, const uint16_t* far_r,
+                     const uint16_t* near_g, const uint16_t* far_g, const uint16_t* near_b,
+                     const uint16_t* far_b, uint8_t* list) {
+    uint32_t bound = UINT32_MAX;
+    for (int t = 0; t < count; ++t) {
+        const uint8_t* c = candidates + 3 * from[t];
+        const uint32_t far = far_r[c[0] & 63] + far_g[c[1] & 63] + far_b[c[2] & 63];
+        bound = far < bound ? far : bound;
+    }
+    int n = 0;
+    for (int t = 0; t < count; ++t) {
+        const uint8_t* c = candidates + 3 * from[t];
+        if (static_cast<uint32_t>(near_r[c[0] & 63] + near_g[c[1] & 63] + near_b[c[2] & 63]) <=
+            bound)
+            list[n++] = from[t];
+    }
+    return n;
+}
+
+/* The candidates of the blocks of 8 x 8 x 8 cells in the red quarter being
+ * searched, by green and blue quarter; and of the blocks of 4 x 4 x 4 cells
+ * in the red eighth within it, by green and blue eighth. */
+uint8_t quarter_list[16][256];
+int quarter_count[16];
+uint8_t block_list[64][256];
+int block_count[64];
+
 /* The colour table of the whole cube: each cell's 5-bit corner doubled to
  * the palette's 6 bits and given the nearest of candidate positions
  * 1..searched, by find_closesta's rule (the least sum of squared component
- * differences, the lowest position on a tie). The search is arranged for
- * the whole cube. A key of distance x 256 + position orders the candidates
- * by distance, then by position, so the least key wins. For each red the
- * candidates are taken in the order of their red distance alone; for each
- * green the 32 blues of the row are searched together, and the search of
- * the row ends at the first candidate whose red distance alone exceeds
- * the best key of every blue, as no later one can come nearer; one whose
- * red and green key exceeds them is passed over. */
+ * differences, the lowest position on a tie). A key of distance x 256 +
+ * position orders the candidates by distance, then by position, so the
+ * least key wins. Each block of 4 x 4 x 4 cells searches only its own
+ * candidates, four greens of a row of four blues at a time. */
 void build_cube_table(int searched) {
     candidates[0] = candidates[1] = candidates[2] = 0;
     for (int i = 0; i < 254; ++i) {
@@ -92,52 +150,57 @@ void build_cube_table(int searched) {
     }
     candidates[765] = candidates[766] = candidates[767] = 63;
     FillSquares();
-    auto square = [](int d) { return static_cast<int32_t>(squares[d < 0 ? -d : d]); };
-    for (int c = 1; c <= searched; ++c)
+    auto square = [](int d) { return static_cast<int32_t>(squares[(d < 0 ? -d : d) & 63]); };
+    uint8_t all[256];
+    for (int c = 1; c <= searched; ++c) {
+        all[c - 1] = static_cast<uint8_t>(c);
         for (int k = 0; k < 32; ++k)
             blue_keys[c][k / 4][k % 4] =
                 static_cast<float>(square(candidates[3 * c + 2] - 2 * k) << 8);
+    }
 
     for (int i = 0; i < 32; ++i) {
         std::snprintf(str, sizeof str, "Processing Colorspace: %d%s Complete", (i + 1) * 100 / 32,
                       "%");
         ShowProgress(str);
-        /* The candidates by red key (red distance x 256 + position). */
-        int32_t by_red[256];
-        for (int c = 1; c <= searched; ++c)
-            by_red[c - 1] = (square(candidates[3 * c] - 2 * i) << 8) | c;
-        std::sort(by_red, by_red + searched);
-        for (int j = 0; j < 32; ++j) {
+        if (i % 8 == 0)
+            for (int e = 0; e < 16; ++e)
+                quarter_count[e] = block_candidates(
+                    all, searched, AXIS.near_quarter[i / 8], AXIS.far_quarter[i / 8],
+                    AXIS.near_quarter[e / 4], AXIS.far_quarter[e / 4], AXIS.near_quarter[e % 4],
+                    AXIS.far_quarter[e % 4], quarter_list[e]);
+        if (i % 4 == 0)
+            for (int q = 0; q < 64; ++q) {
+                const int e = (q / 16) * 4 + (q % 8) / 2;
+                block_count[q] = block_candidates(
+                    quarter_list[e], quarter_count[e], AXIS.near_eighth[i / 4],
+                    AXIS.far_eighth[i / 4], AXIS.near_eighth[q / 8], AXIS.far_eighth[q / 8],
+                    AXIS.near_eighth[q % 8], AXIS.far_eighth[q % 8], block_list[q]);
+            }
+        for (int q = 0; q < 64; ++q) {
+            const int j0 = 4 * (q / 8);
+            const int k4 = q % 8;
+            const uint8_t* list = block_list[q];
             /* Above any key. */
             constexpr float none = 16777216.0f;
-            Keys4 best[8];
+            Keys4 best[4];
             for (Keys4& b : best)
                 b = Keys4{none, none, none, none};
-            int32_t worst = INT32_MAX;
-            for (int n = 0; n < searched; ++n) {
-                const int32_t red = by_red[n];
-                if ((red & ~0xFF) > worst)
-                    break;
-                const int c = static_cast<int>(red & 0xFF);
-                const int32_t part = red + (square(candidates[3 * c + 1] - 2 * j) << 8);
-                /* Too far already in red and green for every blue. */
-                if (part > worst)
-                    continue;
-                const float f = static_cast<float>(part);
-                const Keys4 key = {f, f, f, f};
-                const Keys4* blue = blue_keys[c];
-                Keys4 most = {0.0f, 0.0f, 0.0f, 0.0f};
-                for (int k = 0; k < 8; ++k) {
-                    const Keys4 b = key + blue[k];
-                    best[k] = b < best[k] ? b : best[k];
-                    most = most < best[k] ? best[k] : most;
+            for (int t = 0; t < block_count[q]; ++t) {
+                const int c = list[t];
+                const int32_t red = (square(candidates[3 * c] - 2 * i) << 8) + c;
+                const int g = candidates[3 * c + 1];
+                const Keys4 blue = blue_keys[c][k4];
+                for (int jj = 0; jj < 4; ++jj) {
+                    const float f = static_cast<float>(red + (square(g - 2 * (j0 + jj)) << 8));
+                    const Keys4 key = Keys4{f, f, f, f} + blue;
+                    best[jj] = key < best[jj] ? key : best[jj];
                 }
-                worst = static_cast<int32_t>(
-                    std::max(std::max(most[0], most[1]), std::max(most[2], most[3])));
             }
-            for (int k = 0; k < 32; ++k)
-                Smallhist[i * 1024 + j * 32 + k] =
-                    static_cast<uint8_t>((static_cast<int32_t>(best[k / 4][k % 4]) & 0xFF) - 1);
+            for (int jj = 0; jj < 4; ++jj)
+                for (int k = 0; k < 4; ++k)
+                    Smallhist[i * 1024 + (j0 + jj) * 32 + 4 * k4 + k] =
+                        static_cast<uint8_t>((static_cast<int32_t>(best[jj][k]) & 0xFF) - 1);
         }
     }
 }
