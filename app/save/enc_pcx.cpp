@@ -44,18 +44,18 @@ uint64_t run_ends(const uint8_t* line, uint32_t base, uint32_t length) {
 }
 
 /* Writes a run of count bytes b: pieces of PCX_MAX_RUN, then the rest, a
- * single byte below 0xC0 as itself. The byte after a single byte is
- * written too and taken back, so that the code has no branch to mispredict
- * on the pixels. */
+ * single byte below 0xC0 as itself. The count is always written and a
+ * single byte written over it, so that no branch depends on the pixels:
+ * such a branch goes wrong at every other run of a picture. */
 inline uint8_t* put_run(uint8_t* p, uint8_t b, uint32_t count) {
     for (; count > PCX_MAX_RUN; count -= PCX_MAX_RUN) {
         *p++ = static_cast<uint8_t>(0xC0 + PCX_MAX_RUN);
         *p++ = b;
     }
-    const bool plain = count == 1 && b < 0xC0;
-    p[0] = plain ? b : static_cast<uint8_t>(0xC0 + count);
-    p[1] = b;
-    return p + (plain ? 1 : 2);
+    const uint32_t counted = static_cast<uint32_t>(count != 1) | static_cast<uint32_t>(b >= 0xC0);
+    p[0] = static_cast<uint8_t>(0xC0 + count);
+    p[counted] = b;
+    return p + 1 + counted;
 }
 
 } // namespace
