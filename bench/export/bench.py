@@ -5,7 +5,11 @@ it was rendered from), side by side with ImageMagick's and netpbm's
 conversion of the same picture to the same format, and prints each writer's
 lead over the faster of the two. Beside it: the same save timed inside one
 process (export_writers_bench) and the start of a pxftool process that
-does nothing, which together make up the pxftool column.
+does nothing, which together make up the pxftool column; and the time cp
+takes to copy the written file over an existing one, the least a program
+that writes that many bytes pays for its start and its I/O, with the lead
+over the faster peer that such a program would have (the "cp lead": no
+writer can lead by more).
 
 usage: bench.py PXFTOOL WRITERS_BENCH PICTURE.ppm PICTURE.pgm [--runs N]
 """
@@ -126,21 +130,24 @@ def main():
         start = statistics.median(seconds([tool], check=False) for _ in range(runs))
         print('%d runs each, median wall time of the whole process, in ms' % runs)
         print('pxftool start-up alone (no work): %.1f ms' % (1000 * start))
-        print('%-18s %9s %12s %9s %8s %11s' %
-              ('format', 'pxftool', 'ImageMagick', 'netpbm', 'lead', 'in-process'))
+        print('%-18s %9s %12s %9s %8s %11s %6s %8s' % ('format', 'pxftool', 'ImageMagick',
+                                                       'netpbm', 'lead', 'in-process', 'cp',
+                                                       'cp lead'))
         met = 0
         for code, name, source, im_args, pbm_args in FORMATS:
-            times = {'pxftool': [], 'im': [], 'netpbm': []}
+            times = {'pxftool': [], 'im': [], 'netpbm': [], 'cp': []}
             for _ in range(runs):
                 times['pxftool'].append(seconds([tool, 'export', source, 'px.out', str(code)]))
                 times['im'].append(seconds([convert] + im_args))
                 times['netpbm'].append(seconds(pbm_args, 'pbm.out'))
-            px, im, pbm = (statistics.median(times[k]) for k in ('pxftool', 'im', 'netpbm'))
+                times['cp'].append(seconds(['cp', 'px.out', 'cp.out']))
+            px, im, pbm, cp = (statistics.median(times[k])
+                               for k in ('pxftool', 'im', 'netpbm', 'cp'))
             lead = min(im, pbm) / px
             met += lead >= TARGET
-            print('%2d %-15s %9.1f %12.1f %9.1f %7.1fx %11.2f%s' %
-                  (code, name, 1000 * px, 1000 * im, 1000 * pbm, lead, inside[code],
-                   '' if lead >= TARGET else '  (below %gx)' % TARGET))
+            print('%2d %-15s %9.1f %12.1f %9.1f %7.1fx %11.2f %6.1f %7.1fx%s' %
+                  (code, name, 1000 * px, 1000 * im, 1000 * pbm, lead, inside[code], 1000 * cp,
+                   min(im, pbm) / cp, '' if lead >= TARGET else '  (below %gx)' % TARGET))
         print('%d of %d writers at least %gx faster than the faster peer' %
               (met, len(FORMATS), TARGET))
     finally:
