@@ -140,6 +140,8 @@ struct ColorDither {
 };
 ColorDither color_dither;
 
+/* The tables of a call from its clamp table and palette; those by error
+ * are the same for every call and are made at the first. */
 void build_color_tables(const uint8_t* clamp, const uint8_t* pal_r, const uint8_t* pal_g,
                         const uint8_t* pal_b) {
     ColorDither& d = color_dither;
@@ -153,11 +155,14 @@ void build_color_tables(const uint8_t* clamp, const uint8_t* pal_r, const uint8_
             d.values[k][i] = {static_cast<uint32_t>(((q >> 1) & 31) << shift),
                               static_cast<uint32_t>(q + 256)};
         }
-        for (int e = 0; e < ERROR_SPAN; ++e)
-            d.carry_to[k][e] = &d.values[k][VALUE_LOW + right_share(static_cast<int8_t>(e)) + 1];
     }
-    for (int e = 0; e < ERROR_SPAN; ++e)
+    if (d.carry_to[0][0] != nullptr)
+        return;
+    for (int e = 0; e < ERROR_SPAN; ++e) {
+        for (int k = 0; k < 3; ++k)
+            d.carry_to[k][e] = &d.values[k][VALUE_LOW + right_share(static_cast<int8_t>(e)) + 1];
         d.below[e] = below_lanes(static_cast<int8_t>(e));
+    }
 }
 
 struct ColorLine {
