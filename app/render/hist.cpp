@@ -84,24 +84,24 @@ void plane_cells(uint16_t* cells, const uint8_t* red, const uint8_t* green, cons
 }
 
 /* Counts a chunk of lines that each hold a red, a green and a blue plane
- * of width bytes (at most HIST_MAX_WIDTH), each pixel in its cell as
- * process_scan counts it. */
-void count_planes(const uint8_t* planes, uint32_t width, uint32_t lines, uint8_t* bh,
-                  uint16_t* wh) {
+ * of width bytes (at most HIST_MAX_WIDTH) into 32-bit counts by cell,
+ * which cannot overflow: lines of at most HIST_MAX_WIDTH pixels and at
+ * most 65535 lines. */
+void count_planes(const uint8_t* planes, uint32_t width, uint32_t lines, uint32_t* counts) {
     uint16_t cells[HIST_MAX_WIDTH];
     for (uint32_t line = 0; line < lines; ++line) {
         const uint8_t* red = planes + 3 * width * line;
         plane_cells(cells, red, red + width, red + 2 * width, width);
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint16_t cell = cells[x];
-            if (wh[cell] != 0xFFFF) {
-                ++wh[cell];
-            } else if (bh[cell] != 0xFF) {
-                wh[cell] = 0;
-                ++bh[cell];
-            }
-        }
+        for (uint32_t x = 0; x < width; ++x)
+            ++counts[cells[x]];
     }
+}
+
+/* The histogram from 32-bit counts: what process_scan's counting gives,
+ * where a cell stops at 16,777,215 pixels. */
+void store_counts(const uint32_t* counts) {
+    for (uint32_t i = 0; i < HIST_CELLS; ++i)
+        set_hist(i, counts[i] < 0xFFFFFFu ? counts[i] : 0xFFFFFFu);
 }
 
 /* The extremes of each channel over the counted cells, which are those of
@@ -248,6 +248,26 @@ int get_histogram(HFILE /*output*/, HFILE input) {
         Alert(hMainWnd, SEEK_FAILED);
         return -1;
     }
+    /* Planes are counted where they are read, into 32-bit counts that
+     * become the histogram once every chunk is in, and their extremes
+     * follow from the histogram. The counts are one more working block of
+     * the pass, reported as its buffers are. */
+    const bool line_planar = desc.line_planar == 1;
+    uint32_t* counts = nullptr;
+    if (line_planar) {
+        const HGLOBAL hcounts = AllocResMem(PID_GET_HISTOGRAM, GHND, HIST_CELLS * sizeof *counts);
+        if (hcounts == 0) {
+            CleanProcResource(PID_GET_HISTOGRAM);
+            AlertR(MSG_INBUF_ALLOC);
+            return -1;
+        }
+        counts = static_cast<uint32_t*>(GlobalLock(hcounts));
+        if (counts == nullptr) {
+            CleanProcResource(PID_GET_HISTOGRAM);
+            AlertR(MSG_INBUF_LOCK);
+            return -1;
+        }
+    }
 
     int16_t rmin = 999, gmin = 999, bmin = 999;
     int16_t rmax = -1, gmax = -1, bmax = -1;
@@ -256,16 +276,13 @@ int get_histogram(HFILE /*output*/, HFILE input) {
         const uint32_t lines = remaining < chunk_lines ? remaining : chunk_lines;
         remaining -= lines;
         const UINT bytes = lines * line_bytes;
-        const bool line_planar = desc.line_planar == 1;
         if (_lread(input, line_planar ? planes : triplets, bytes) != bytes) {
             AlertR(MSG_READ_TMP);
             CleanProcResource(PID_GET_HISTOGRAM);
             return -1;
         }
-        /* Planes are counted where they are read; their extremes follow
-         * from the histogram once every chunk is in. */
         if (line_planar)
-            count_planes(planes, width, lines, bhist, whist);
+            count_planes(planes, width, lines, counts);
         else
             process_scan(triplets, bhist, whist, 3, bytes, &rmin, &rmax, &gmin, &gmax, &bmin,
                          &bmax);
@@ -274,8 +291,10 @@ int get_histogram(HFILE /*output*/, HFILE input) {
         std::snprintf(str, sizeof str, " Pre-processing %d%s complete ", done, "%");
         ShowProgress(str);
     }
-    if (desc.line_planar == 1)
+    if (line_planar) {
+        store_counts(counts);
         occupied_bounds(&rmin, &rmax, &gmin, &gmax, &bmin, &bmax);
+    }
     first->rmin = rmin;
     first->rmax = rmax;
     first->gmin = gmin;
