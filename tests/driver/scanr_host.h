@@ -33,8 +33,9 @@ class ScanrHost : public AppTest {
     // time_scale: the tick count runs this many times faster (set before
     // the platform first reads it), so that time-outs pass quickly. open:
     // the driver is opened in SetUp, as the application does at start-up.
-    explicit ScanrHost(int time_scale = 1, bool open = true)
-        : time_scale_(time_scale), open_(open) {}
+    // library: the driver's file (the fast build's tests use this host too).
+    explicit ScanrHost(int time_scale = 1, bool open = true, const char* library = "scanr.sdv")
+        : time_scale_(time_scale), open_(open), library_(library) {}
 
     void SetUp() override {
         if (time_scale_ > 1)
@@ -42,7 +43,7 @@ class ScanrHost : public AppTest {
         AppTest::SetUp();
         if (HasFatalFailure())
             return;
-        lib_ = LoadLibrary("scanr.sdv");
+        lib_ = LoadLibrary(library_);
         ASSERT_GE(lib_, 32);
         Get(Open, "SDV_OpenScanner");
         Get(Init, "SDV_InitScanner");
@@ -161,4 +162,5 @@ class ScanrHost : public AppTest {
   private:
     int time_scale_;
     bool open_;
+    const char* library_;
 };

@@ -1,0 +1,82 @@
+// The application's side of the fast driver: fscanr.sdv loaded and opened
+// as the application does, with a stand-in for SERSCAN in the test's
+// directory. The platform finds a program in the current directory before
+// anywhere else, so the stand-in is started in place of the real program
+// under the driver's own name; it notes its arguments, one run a line in
+// "serscan.args", and leaves "serscan.out" (when the test put one there)
+// as the file SERSCAN would write: "prescan.tmp" for a prescan, else
+// "image.pxf". With "serscan.hold" present it first waits until
+// "serscan.go" appears (at most a minute).
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scanr_host.h"
+
+class FscanrHost : public ScanrHost {
+  protected:
+    explicit FscanrHost(bool open = true) : ScanrHost(1, open, "fscanr.sdv") {}
+
+    void SetUp() override {
+        ScanrHost::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallStandIn();
+    }
+
+    void InstallStandIn() {
+        InstallProgram(
+            "#!/bin/sh\n"
+            "printf '%s\\n' \"$*\" >> serscan.args\n"
+            "if [ -f serscan.hold ]; then\n"
+            "  n=0\n"
+            "  while [ ! -f serscan.go ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
+            "fi\n"
+            "if [ \"$5\" = 4 ]; then out=prescan.tmp; else out=image.pxf; fi\n"
+            "rm -f \"$out\"\n"
+            "if [ -f serscan.out ]; then cp serscan.out \"$out\"; fi\n");
+    }
+
+    // Puts an executable "serscan" with the given text into the directory.
+    void InstallProgram(const std::string& text) {
+        const std::string file = path("serscan");
+        {
+            std::ofstream out(file, std::ios::trunc);
+            out << text;
+        }
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    }
+
+    // The file the next run leaves as its result; none: the run leaves no
+    // file (as SERSCAN after a failure).
+    void ResultWillBe(const std::vector<uint8_t>& bytes) { WriteBytes(path("serscan.out"), bytes); }
+    void NoResult() { std::filesystem::remove(path("serscan.out")); }
+
+    // The argument lines of the runs so far.
+    std::vector<std::string> Runs() const {
+        std::vector<std::string> runs;
+        std::ifstream in(path("serscan.args"));
+        for (std::string line; std::getline(in, line);)
+            runs.push_back(line);
+        return runs;
+    }
+    std::string LastRun() const {
+        const std::vector<std::string> runs = Runs();
+        return runs.empty() ? std::string("(no run)") : runs.back();
+    }
+
+    // ScanState's fields that the command line carries besides the area.
+    void SetScanSettings(int16_t levels, int16_t dither, int16_t positive, int16_t threshold) {
+        ScanStateRec s = GetState();
+        s.levels = levels;
+        s.dither = dither;
+        s.positive = positive;
+        s.threshold = threshold;
+        SetState(s);
+    }
+};
