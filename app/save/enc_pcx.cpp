@@ -46,7 +46,8 @@ uint64_t run_ends(const uint8_t* line, uint32_t base, uint32_t length) {
 /* Writes a run of count bytes b: pieces of PCX_MAX_RUN, then the rest, a
  * single byte below 0xC0 as itself. The count is always written and a
  * single byte written over it, so that no branch depends on the pixels:
- * such a branch goes wrong at every other run of a picture. */
+ * in a picture such a branch is mispredicted for a large share of the
+ * runs. */
 inline uint8_t* put_run(uint8_t* p, uint8_t b, uint32_t count) {
     for (; count > PCX_MAX_RUN; count -= PCX_MAX_RUN) {
         *p++ = static_cast<uint8_t>(0xC0 + PCX_MAX_RUN);
