@@ -131,6 +131,8 @@ struct ColorDither {
     const DitherValue* carry_to[3][ERROR_SPAN];
     uint64_t below[ERROR_SPAN];
     uint8_t pal[3][256];
+    /* The colour table of the call, reached like the rest from one base. */
+    uint8_t table[32768];
     uint8_t sum_a[3][DITHER_MAX_WIDTH];
     uint8_t sum_b[3][DITHER_MAX_WIDTH];
     /* Line b's errors, from index 1; 0 and width + 1 stay zero. */
@@ -140,11 +142,12 @@ struct ColorDither {
 };
 ColorDither color_dither;
 
-/* The tables of a call from its clamp table and palette; those by error
- * are the same for every call and are made at the first. */
-void build_color_tables(const uint8_t* clamp, const uint8_t* pal_r, const uint8_t* pal_g,
-                        const uint8_t* pal_b) {
+/* The tables of a call from its clamp table, colour table and palette;
+ * those by error are the same for every call and are made at the first. */
+void build_color_tables(const uint8_t* clamp, const uint8_t* table, const uint8_t* pal_r,
+                        const uint8_t* pal_g, const uint8_t* pal_b) {
     ColorDither& d = color_dither;
+    std::memcpy(d.table, table, sizeof d.table);
     std::memcpy(d.pal[0], pal_r, 256);
     std::memcpy(d.pal[1], pal_g, 256);
     std::memcpy(d.pal[2], pal_b, 256);
@@ -179,15 +182,14 @@ ColorLine line_start(void) {
 /* Pixel x of line a (A) or b of the pair; First: x is 0 and has no
  * below-left neighbour. */
 template <bool A, bool First>
-inline __attribute__((always_inline)) void color_pixel(intptr_t x, ColorLine& l,
-                                                       const uint8_t* table) {
+inline __attribute__((always_inline)) void color_pixel(intptr_t x, ColorLine& l) {
     ColorDither& d = color_dither;
     uint8_t(&sum)[3][DITHER_MAX_WIDTH] = A ? d.sum_a : d.sum_b;
     const DitherValue& vr = l.carry[0][sum[0][x]];
     const DitherValue& vg = l.carry[1][sum[1][x]];
     const DitherValue& vb = l.carry[2][sum[2][x]];
-    const uint32_t p = table[static_cast<uint64_t>(vr.cell) + static_cast<uint64_t>(vg.cell) +
-                             static_cast<uint64_t>(vb.cell)];
+    const uint32_t p = d.table[static_cast<uint64_t>(vr.cell) + static_cast<uint64_t>(vg.cell) +
+                               static_cast<uint64_t>(vb.cell)];
     (A ? d.out_a : d.out_b)[x] = static_cast<uint8_t>(p + 1);
     const uint32_t e[3] = {vr.q256 - d.pal[0][p], vg.q256 - d.pal[1][p], vb.q256 - d.pal[2][p]};
     for (int k = 0; k < 3; ++k)
@@ -207,24 +209,24 @@ inline __attribute__((always_inline)) void color_pixel(intptr_t x, ColorLine& l,
 
 /* Dithers line a of the pair, and line b one pixel behind it when there is
  * one; line a alone leaves its errors in sum_b. */
-void dither_pair(intptr_t w, bool pair, const uint8_t* table) {
+void dither_pair(intptr_t w, bool pair) {
     ColorDither& d = color_dither;
     ColorLine a = line_start(), b = line_start();
-    color_pixel<true, true>(0, a, table);
+    color_pixel<true, true>(0, a);
     if (pair) {
         for (intptr_t x = 1; x < w; ++x) {
-            color_pixel<true, false>(x, a, table);
-            color_pixel<false, false>(x - 1, b, table);
+            color_pixel<true, false>(x, a);
+            color_pixel<false, false>(x - 1, b);
         }
     } else {
         for (intptr_t x = 1; x < w; ++x)
-            color_pixel<true, false>(x, a, table);
+            color_pixel<true, false>(x, a);
     }
     for (int k = 0; k < 3; ++k)
         d.sum_b[k][w - 1] =
             static_cast<uint8_t>(d.sum_b[k][w - 1] + static_cast<uint8_t>(a.lanes[k]));
     if (pair)
-        color_pixel<false, false>(w - 1, b, table);
+        color_pixel<false, false>(w - 1, b);
 }
 
 /* dither_fscolor over lines whose pixel x has its components at
@@ -239,7 +241,7 @@ int dither_color_lines(uint8_t* buf, int8_t* err, uint32_t width, uint32_t lines
     if (width == 0 || lines == 0)
         return 0;
     ColorDither& d = color_dither;
-    build_color_tables(clamp, pal_r, pal_g, pal_b);
+    build_color_tables(clamp, table, pal_r, pal_g, pal_b);
     const intptr_t w = width;
     const intptr_t gap = Step == 1 ? w : 1;
     /* Row 1 of err, one plane of width + 1 errors per component, holds the
@@ -271,7 +273,7 @@ int dither_color_lines(uint8_t* buf, int8_t* err, uint32_t width, uint32_t lines
             }
             d.err_b[k][w + 1] = 0;
         }
-        dither_pair(w, pair, table);
+        dither_pair(w, pair);
         /* The outputs land on input that the pair has read. */
         std::memcpy(buf + w * line, d.out_a, w);
         if (pair)
