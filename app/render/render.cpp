@@ -5,6 +5,7 @@
 #include "render/render.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/message.h"
 #include "core/pixapp.h"
@@ -228,17 +229,24 @@ void map_colortable(void) {
     FillSquares();
     GlobalPalette[0] = GlobalPalette[1] = GlobalPalette[2] = 0;
     const ColorCell* loaded = nullptr;
+    /* The cells in order, eight blues at a time: the eight lie in one
+     * colour cell and are searched together. */
     uint32_t HistIdx = 0;
     for (int32_t r = 0; r < 32; ++r) {
         for (int32_t g = 0; g < 32; ++g) {
-            for (int32_t b = 0; b < 32; ++b, ++HistIdx) {
-                if (Smallhist[HistIdx] == 0) {
-                    Smallhist[HistIdx] = 0xFF;
+            for (int32_t b = 0; b < 32; b += 8, HistIdx += 8) {
+                uint8_t* run = Smallhist + HistIdx;
+                int first = -1;
+                for (int k = 7; k >= 0; --k)
+                    if (run[k] != 0)
+                        first = k;
+                if (first < 0) {
+                    std::memset(run, 0xFF, 8);
                     continue;
                 }
                 ColorCell* cell = ColorCells[(r >> 3) * 16 + (g >> 3) * 4 + (b >> 3)];
                 if (cell == nullptr) {
-                    cell = create_colorcell(r, g, b);
+                    cell = create_colorcell(r, g, b + first);
                     if (C_error == -1)
                         return;
                 }
@@ -253,10 +261,11 @@ void map_colortable(void) {
                     }
                     loaded = cell;
                 }
-                const int k =
-                    find_closesta(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
-                                  static_cast<uint8_t>(b), GlobalPalette, squares, cell->count);
-                Smallhist[HistIdx] = PaletteValues[k - 1];
+                int found[8];
+                find_closest8(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                              static_cast<uint8_t>(b), GlobalPalette, squares, cell->count, found);
+                for (int k = 0; k < 8; ++k)
+                    run[k] = run[k] != 0 ? PaletteValues[found[k] - 1] : 0xFF;
             }
         }
     }

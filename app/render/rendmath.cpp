@@ -3,6 +3,7 @@
  */
 #include "render/rendmath.h"
 
+#include <climits>
 #include <cstring>
 
 uint16_t squares[64];
@@ -83,6 +84,32 @@ int find_closesta(uint8_t r, uint8_t g, uint8_t b, const uint8_t* candidates, co
         }
     }
     return found;
+}
+
+void find_closest8(uint8_t r, uint8_t g, uint8_t b, const uint8_t* candidates, const uint16_t* sq,
+                   int count, int found[8]) {
+    /* One 16-bit lane for each blue: distances are at most 3 x 63 x 63,
+     * and the blue differences' squares are those of the table. */
+    typedef int16_t Lanes __attribute__((vector_size(16)));
+    auto all = [](int v) {
+        const int16_t s = static_cast<int16_t>(v);
+        return Lanes{s, s, s, s, s, s, s, s};
+    };
+    const Lanes target = all(b) + Lanes{0, 1, 2, 3, 4, 5, 6, 7};
+    Lanes best = all(INT16_MAX);
+    Lanes at = all(1);
+    for (int k = 1; k <= count; ++k) {
+        const uint8_t* c = candidates + 3 * k;
+        const int dr = static_cast<int8_t>(c[0] - r);
+        const int dg = static_cast<int8_t>(c[1] - g);
+        const Lanes db = all(c[2]) - target;
+        const Lanes e = all(sq[dr < 0 ? -dr : dr] + sq[dg < 0 ? -dg : dg]) + db * db;
+        const Lanes nearer = e < best;
+        best = nearer ? e : best;
+        at = nearer ? all(k) : at;
+    }
+    for (int k = 0; k < 8; ++k)
+        found[k] = at[k];
 }
 
 void BuildClampTable(uint8_t clamp[256]) {

@@ -21,6 +21,11 @@ void FillSquares(void);
 int find_closesta(uint8_t r, uint8_t g, uint8_t b, const uint8_t* candidates, const uint16_t* sq,
                   int count);
 
+/* find_closesta for the 8 colours (r, g, b + k), k = 0..7, at once: the
+ * position for each lands in found[k]. sq is the table of squares. */
+void find_closest8(uint8_t r, uint8_t g, uint8_t b, const uint8_t* candidates, const uint16_t* sq,
+                   int count, int found[8]);
+
 /* The clamp table of the dithering passes, indexed by an 8-bit working
  * value: 0..63 stay, 64..127 (an overflow) give 63, 128..255 (a negative
  * value) give 0. */
