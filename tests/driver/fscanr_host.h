@@ -20,13 +20,17 @@
 
 class FscanrHost : public ScanrHost {
   protected:
-    explicit FscanrHost(bool open = true) : ScanrHost(1, open, "fscanr.sdv") {}
+    // stand_in: SERSCAN's stand-in is put in place (else the real program
+    // runs).
+    explicit FscanrHost(bool open = true, bool stand_in = true)
+        : ScanrHost(1, open, "fscanr.sdv"), stand_in_(stand_in) {}
 
     void SetUp() override {
         ScanrHost::SetUp();
         if (HasFatalFailure())
             return;
-        InstallStandIn();
+        if (stand_in_)
+            InstallStandIn();
     }
 
     void InstallStandIn() {
@@ -79,4 +83,7 @@ class FscanrHost : public ScanrHost {
         s.threshold = threshold;
         SetState(s);
     }
+
+  private:
+    bool stand_in_;
 };
