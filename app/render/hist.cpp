@@ -97,11 +97,17 @@ void count_planes(const uint8_t* planes, uint32_t width, uint32_t lines, uint32_
     }
 }
 
-/* The histogram from 32-bit counts: what process_scan's counting gives,
- * where a cell stops at 16,777,215 pixels. */
+/* The histogram from 32-bit counts, each stored as set_hist stores it:
+ * what process_scan's counting gives, where a cell stops at 16,777,215
+ * pixels. */
 void store_counts(const uint32_t* counts) {
-    for (uint32_t i = 0; i < HIST_CELLS; ++i)
-        set_hist(i, counts[i] < 0xFFFFFFu ? counts[i] : 0xFFFFFFu);
+    uint16_t* wh = whist;
+    uint8_t* bh = bhist;
+    for (uint32_t i = 0; i < HIST_CELLS; ++i) {
+        const uint32_t count = counts[i] < 0xFFFFFFu ? counts[i] : 0xFFFFFFu;
+        bh[i] = static_cast<uint8_t>(count >> 16);
+        wh[i] = static_cast<uint16_t>(count);
+    }
 }
 
 /* The extremes of each channel over the counted cells, which are those of
@@ -382,14 +388,26 @@ void splitbox(Box* box) {
     const int32_t lo = *axis_min(box, axis);
     const int32_t hi = *axis_max(box, axis);
 
-    /* The box projected on the axis: pixels per coordinate. */
+    /* The box projected on the axis: pixels per coordinate, a row of blues
+     * at a time. */
     int32_t proj[32] = {};
+    const uint16_t* wh = whist;
+    const uint8_t* bh = bhist;
     for (int32_t r = box->rmin; r <= box->rmax; ++r)
-        for (int32_t g = box->gmin; g <= box->gmax; ++g)
-            for (int32_t b = box->bmin; b <= box->bmax; ++b) {
-                const int32_t v = axis == 0 ? r : axis == 1 ? g : b;
-                proj[v] += static_cast<int32_t>(cell_count(cell_index(r, g, b)));
+        for (int32_t g = box->gmin; g <= box->gmax; ++g) {
+            const uint32_t row = cell_index(r, g, 0);
+            if (axis == 2) {
+                for (int32_t b = box->bmin; b <= box->bmax; ++b)
+                    proj[b] += static_cast<int32_t>((static_cast<uint32_t>(bh[row + b]) << 16) |
+                                                    wh[row + b]);
+            } else {
+                int32_t sum = 0;
+                for (int32_t b = box->bmin; b <= box->bmax; ++b)
+                    sum += static_cast<int32_t>((static_cast<uint32_t>(bh[row + b]) << 16) |
+                                                wh[row + b]);
+                proj[axis == 0 ? r : g] += sum;
             }
+        }
 
     /* The first coordinate at which half of the pixels are reached, never
      * the lowest one, so that both boxes keep a slab. Should the counts not
