@@ -13,6 +13,10 @@ extern const PixMenuTemplate pixora_menu;
 /* Dialog "ABOUTBOX" (about_dlg.cpp). */
 extern const PixDlgTemplate about_dlg;
 
+/* Dialogs "OPEN" and "SAVEAS" (file_dlgs.cpp). */
+extern const PixDlgTemplate open_dlg;
+extern const PixDlgTemplate saveas_dlg;
+
 /* Icon "pxricon", cursor "pxrcursor" and the background bitmap
  * "pxrBrush", drawn as text (icon.cpp, cursor.cpp, brush.cpp). */
 extern const PixPicture pxricon;

@@ -1,7 +1,7 @@
 /*
- * The application's resource table: the menu, the about box, the icon,
- * the cursor, the background bitmap and the six ruler bitmaps. The string
- * table is published beside it (strings.cpp).
+ * The application's resource table: the menu, the about box, the file
+ * dialogs, the icon, the cursor, the background bitmap and the six ruler
+ * bitmaps. The string table is published beside it (strings.cpp).
  */
 #include "res/resources.h"
 
@@ -13,6 +13,8 @@ namespace {
 const PixResource resources[] = {
     {"MENU", "Pixora", &pixora_menu, sizeof pixora_menu},
     {"DIALOG", "ABOUTBOX", &about_dlg, sizeof about_dlg},
+    {"DIALOG", "OPEN", &open_dlg, sizeof open_dlg},
+    {"DIALOG", "SAVEAS", &saveas_dlg, sizeof saveas_dlg},
     {"ICON", "pxricon", &pxricon, sizeof pxricon},
     {"CURSOR", "pxrcursor", &pxrcursor, sizeof pxrcursor},
     {"BITMAP", "pxrBrush", &pxrbrush, sizeof pxrbrush},
