@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 #include "core/pixapp.h"
 #include "image/create.h"
@@ -32,6 +31,7 @@
 #include "render/rendg.h"
 #include "render/rendin.h"
 #include "render/rendog.h"
+#include "scan/scanpush.h"
 
 namespace {
 
@@ -135,16 +135,10 @@ HFILE open_raw(const RenderOptions& o, ImgDescTableRec* desc) {
 }
 
 /* A gray scan without dithering and a black-and-white scan: the raw data
- * are already the rendered ones and are copied line by line before the
- * file is finished. Returns 0, or -1 after a message. */
-int copy_lines(const char* raw_name, HFILE raw, HFILE out, uint16_t width, uint16_t height) {
-    std::vector<uint8_t> line(width);
-    bool copied = _llseek(raw, PXF_DATA_POS, 0) == PXF_DATA_POS &&
-                  _llseek(out, PXF_DATA_POS, 0) == PXF_DATA_POS;
-    for (uint16_t y = 0; copied && y < height; ++y)
-        copied =
-            _lread(raw, line.data(), width) == width && _lwrite(out, line.data(), width) == width;
-    if (!copied) {
+ * are already the rendered ones and are copied as the scan copies them
+ * before the file is finished. Returns 0, or -1 after a message. */
+int copy_pixels(const char* raw_name, HFILE raw, HFILE out) {
+    if (TmpToScan(raw, out) != 0) {
         fail(std::string("cannot copy the pixels of ") + raw_name);
         return -1;
     }
@@ -194,7 +188,7 @@ int run(const RenderOptions& o) {
         }
         [[fallthrough]];
     default:
-        result = copy_lines(o.raw, raw, out, desc.width, desc.height);
+        result = copy_pixels(o.raw, raw, out);
         break;
     }
     /* The renderers leave open what a failed scan leaves open; a failed
