@@ -255,6 +255,7 @@ static void cmd_open(HWND hWnd) {
     if (fi == 0)
         return;
     if (edit_image(hInst, fi) == -1) {
+        fi = 0; /* closed by the view */
         SetSysColors(SYS_COLOR_COUNT, sys_index, sys_colors);
         return;
     }

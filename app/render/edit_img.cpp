@@ -181,6 +181,14 @@ static int view_data_fits(HFILE fh) {
     return 1;
 }
 
+/* An image that cannot be shown: its file is closed, as the view would
+ * have closed it. Returns -1. */
+static int refuse_file(HFILE fh) {
+    _lclose(fh);
+    f_image = 0;
+    return -1;
+}
+
 int edit_image(HINSTANCE instance, HFILE fh) {
     if (image_active == 1 && hWnd_ViewWnd != 0)
         DestroyWindow(hWnd_ViewWnd);
@@ -196,10 +204,10 @@ int edit_image(HINSTANCE instance, HFILE fh) {
 
     if (ReadPXfHdr(hMainWnd, fh) != 1) {
         AlertR(MSG_READ_HDR_FAILED);
-        return -1;
+        return refuse_file(fh);
     }
     if (view_file_fits(fh) == 0)
-        return -1;
+        return refuse_file(fh);
     view_class = ImgDescTable.image_class;
     view_levels = ImgDescTable.levels;
     view_data_offset = ImgDescTable.data_offset;
@@ -209,16 +217,16 @@ int edit_image(HINSTANCE instance, HFILE fh) {
     BYTE* pal = static_cast<BYTE*>(GlobalLock(hTmpPal));
     if (pal == nullptr) {
         AlertR(MSG_PAL_READ_FAILED);
-        return -1;
+        return refuse_file(fh);
     }
     if (pal_at < 0 || _lread(fh, pal, PAL_BYTES) != PAL_BYTES) {
         GlobalUnlock(hTmpPal);
         AlertR(MSG_PAL_READ_FAILED);
-        return -1;
+        return refuse_file(fh);
     }
     if (view_data_fits(fh) == 0) {
         GlobalUnlock(hTmpPal);
-        return -1;
+        return refuse_file(fh);
     }
 
     if (view_class == PXF_CLASS_GRAY && view_levels > 64) {
@@ -272,7 +280,7 @@ int edit_image(HINSTANCE instance, HFILE fh) {
     hWnd_ViewWnd = CreateWindow("ViewWnd", OpenName, style, x, y, WinXSize, WinYSize, hMainWnd,
                                 VIEW_CHILD_ID, instance, nullptr);
     if (hWnd_ViewWnd == 0)
-        return -1;
+        return refuse_file(fh);
     ShowWindow(hWnd_ViewWnd, SW_SHOWNORMAL);
     bSaveEnabled = 1;
     image_active = 1;

@@ -7,9 +7,10 @@
 
 #include "pixplat/api.h"
 
-/* Creates the view window of the open rendered file fh (the window owns
- * the handle from then on). Returns -1 on failure, else >= 0; after a
- * failure before the window exists the handle is still the caller's. */
+/* Creates the view window of the open rendered file fh, which is the
+ * view's from then on: the window closes it when it goes, and an image
+ * that cannot be shown has it closed at once. Returns -1 on failure, else
+ * >= 0. */
 int edit_image(HINSTANCE instance, HFILE fh);
 LRESULT ViewWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

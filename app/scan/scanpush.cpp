@@ -289,6 +289,8 @@ int ScanPush(HWND hWnd, int16_t left, int16_t top, int16_t right, int16_t bottom
             return -1;
         }
         _lclose(fi);
+        /* Save As saves the image that OpenName names. */
+        set_open_name();
         bSaveEnabled = 1;
         MenuItems(MENU_ENABLE, SCAN_AND_OPEN);
         SendMessage(hWnd, WM_COMMAND, IDM_SAVEAS, 0);
@@ -308,6 +310,7 @@ int ScanPush(HWND hWnd, int16_t left, int16_t top, int16_t right, int16_t bottom
         return -1;
     }
     if (edit_image(hInst, fi) == -1) {
+        fi = 0; /* closed by the view */
         AlertR(279);
         GlobalUnlock(hScanState);
         return -1;

@@ -169,6 +169,7 @@ TEST_P(ScanEndToEndTest, ScanRendersAsPxftoolAndIsShown) {
         ASSERT_EQ(im.desc.width, 200);
         ASSERT_EQ(im.desc.height, 320);
         ASSERT_FALSE(im.pixels.empty());
+        EXPECT_NE(std::string(OpenName).find("\\SCAN.PXF"), std::string::npos) << OpenName;
         if (c.display == 0) {
             EXPECT_EQ(hWnd_ViewWnd, 0);
             EXPECT_EQ(bSaveEnabled, 1);
@@ -182,7 +183,6 @@ TEST_P(ScanEndToEndTest, ScanRendersAsPxftoolAndIsShown) {
         EXPECT_FALSE(Enabled(IDM_SCAN));
         for (int cmd : {IDM_OPEN, IDM_SAVEAS, IDM_SAVE, IDM_CLOSE})
             EXPECT_TRUE(Enabled(cmd)) << cmd;
-        EXPECT_NE(std::string(OpenName).find("\\SCAN.PXF"), std::string::npos) << OpenName;
         pixauto::pump_until_idle();
 
         RECT rc;
