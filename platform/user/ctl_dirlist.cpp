@@ -15,7 +15,7 @@ namespace {
 
 constexpr UINT kFileKinds = DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE;
 constexpr int kDrives = 26;
-constexpr size_t kMaxPath = 128;
+constexpr size_t kMaxPath = PIX_PATH_MAX;
 
 void add(HWND list, const std::string& s) {
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
