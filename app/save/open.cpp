@@ -124,10 +124,10 @@ void focus_name(HWND hDlg) {
  * not exist. */
 bool list_dir(HWND hDlg, const char* path) {
     /* DlgDirList writes the pattern back into its argument. */
-    char spec[PIX_PATH_MAX + FILE_SPEC_SIZE];
-    if (!join(spec, sizeof spec, path, ""))
+    char listing[PIX_PATH_MAX + FILE_SPEC_SIZE];
+    if (!join(listing, sizeof listing, path, ""))
         return false;
-    return DlgDirList(hDlg, spec, IDC_FILE_LIST, IDC_DIR_SHOWN, DIR_LIST_ATTR) != 0;
+    return DlgDirList(hDlg, listing, IDC_FILE_LIST, IDC_DIR_SHOWN, DIR_LIST_ATTR) != 0;
 }
 
 /* The directory shown, which is the current one, as a full path; with a
@@ -198,10 +198,10 @@ void file_list(HWND hDlg, WORD code, const char* pattern, void (*press)(HWND)) {
         return;
     char entry[ENTRY_SIZE];
     if (DlgDirSelect(hDlg, entry, IDC_FILE_LIST)) {
-        char spec[ENTRY_SIZE + SPEC_SIZE];
-        join(spec, sizeof spec, entry, pattern);
-        SetDlgItemText(hDlg, IDC_FILE_NAME, spec);
-        list_dir(hDlg, spec);
+        char listing[ENTRY_SIZE + SPEC_SIZE];
+        join(listing, sizeof listing, entry, pattern);
+        SetDlgItemText(hDlg, IDC_FILE_NAME, listing);
+        list_dir(hDlg, listing);
         SendDlgItemMessage(hDlg, IDC_FILE_LIST, LB_SETCURSEL, 0, 0);
         file_selected(hDlg, pattern);
         focus_name(hDlg);
@@ -341,8 +341,8 @@ void save_init(HWND hDlg) {
      * gone. */
     char dir[PIX_PATH_MAX];
     SeparateFile(hDlg, dir, sizeof dir, FileSpec, sizeof FileSpec, OpenName);
-    char spec[PIX_PATH_MAX];
-    if (!join(spec, sizeof spec, dir, PXF_SPEC) || !list_dir(hDlg, spec))
+    char listing[PIX_PATH_MAX];
+    if (!join(listing, sizeof listing, dir, PXF_SPEC) || !list_dir(hDlg, listing))
         list_dir(hDlg, PXF_SPEC);
     current_dir(DefPath, sizeof DefPath, true);
 
@@ -394,8 +394,8 @@ void save_pressed(HWND hDlg) {
 
     /* A typed directory becomes the current one. One that cannot be
      * listed keeps its name, so that the file is not written elsewhere. */
-    char spec[PIX_PATH_MAX + SPEC_SIZE];
-    const bool listed = join(spec, sizeof spec, DefPath, NewSpec) && list_dir(hDlg, spec);
+    char listing[PIX_PATH_MAX + SPEC_SIZE];
+    const bool listed = join(listing, sizeof listing, DefPath, NewSpec) && list_dir(hDlg, listing);
     if (listed)
         current_dir(DefPath, sizeof DefPath, true);
 
@@ -457,9 +457,9 @@ void save_pressed(HWND hDlg) {
 } // namespace
 
 void UpdateListBox(HWND hDlg) {
-    char spec[PIX_PATH_MAX + FILE_SPEC_SIZE];
-    if (join(spec, sizeof spec, DefPath, FileSpec))
-        list_dir(hDlg, spec);
+    char listing[PIX_PATH_MAX + FILE_SPEC_SIZE];
+    if (join(listing, sizeof listing, DefPath, FileSpec))
+        list_dir(hDlg, listing);
     SetDlgItemText(hDlg, IDC_FILE_NAME, FileSpec);
 }
 
