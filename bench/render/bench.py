@@ -11,6 +11,7 @@ of the rendered colour pictures against the true-colour picture.
 usage: bench.py BUILD_BIN PICTURE.ppm PICTURE.pgm [--runs N]
 """
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -122,13 +123,21 @@ def main():
         run([PY, ppm2raw, 'pic.pgm', 'gray.raw'])
 
         todo = tasks(tool, convert)
+        # Every program of every task once a round, so that a change of load
+        # hits all alike, in an order drawn afresh for each round from a
+        # fixed seed: a program that starts while the file system still
+        # writes back what the one before it wrote runs slower, and a fixed
+        # order would put the same program in that place every round.
+        jobs = []
+        for name, args, raw, _target, peers in todo:
+            jobs.append(((name, 'pxftool'), args, None))
+            jobs.append(((name, 'floor'), [floor, raw, 'f.pxf'], None))
+            jobs += [((name, peer), peer_args, stdout) for peer, peer_args, stdout in peers]
+        order = random.Random(1990)
         times = {}
-        for _ in range(runs):  # rounds, so that a change of load hits all alike
-            for name, args, raw, _target, peers in todo:
-                times.setdefault((name, 'pxftool'), []).append(seconds(args))
-                times.setdefault((name, 'floor'), []).append(seconds([floor, raw, 'f.pxf']))
-                for peer, peer_args, stdout in peers:
-                    times.setdefault((name, peer), []).append(seconds(peer_args, stdout))
+        for _ in range(runs):
+            for key, args, stdout in order.sample(jobs, len(jobs)):
+                times.setdefault(key, []).append(seconds(args, stdout))
         med = {k: 1000 * statistics.median(v) for k, v in times.items()}
 
         print('%d rounds, median wall time of the whole process, in ms' % runs)
