@@ -101,12 +101,14 @@ constexpr AxisBounds make_axis_bounds() {
 
 constexpr AxisBounds AXIS = make_axis_bounds();
 
-/* The candidates that can be the nearest to a corner of a block of cells:
- * those whose least distance to the block is no more than the greatest
- * distance to it of the candidate that is nearest at its far side. Any
- * other one is farther than that candidate from every corner of the block,
- * so it can neither be the nearest to one nor tie with the nearest. From
- * the candidates of from[0..count), in their order; returns how many. */
+/* The candidates that can be the nearest to a corner of a block of cells,
+ * from the candidates of from[0..count) in their order; returns how many.
+ * The axis bounds give each candidate a distance that no corner of the
+ * block is nearer than, and one that no corner is farther than; the least
+ * of the far ones bounds the distance from every corner to its nearest
+ * candidate. A candidate whose near distance is above it is farther from
+ * every corner than the one that gives it, so it can neither be the
+ * nearest to a corner nor tie with the nearest. */
 int block_candidates(const uint8_t* from, int count, const uint16_t* near_r, const uint16_t* far_r,
                      const uint16_t* near_g, const uint16_t* far_g, const uint16_t* near_b,
                      const uint16_t* far_b, uint8_t* list) {
