@@ -13,6 +13,9 @@ extern const PixMenuTemplate pixora_menu;
 /* Dialog "ABOUTBOX" (about_dlg.cpp). */
 extern const PixDlgTemplate about_dlg;
 
+/* Dialog "SCANCONTROL", the scan control dialog (scan_dlg.cpp). */
+extern const PixDlgTemplate scan_dlg;
+
 /* Dialogs "OPEN" and "SAVEAS" (file_dlgs.cpp). */
 extern const PixDlgTemplate open_dlg;
 extern const PixDlgTemplate saveas_dlg;

@@ -13,6 +13,7 @@ namespace {
 const PixResource resources[] = {
     {"MENU", "Pixora", &pixora_menu, sizeof pixora_menu},
     {"DIALOG", "ABOUTBOX", &about_dlg, sizeof about_dlg},
+    {"DIALOG", "SCANCONTROL", &scan_dlg, sizeof scan_dlg},
     {"DIALOG", "OPEN", &open_dlg, sizeof open_dlg},
     {"DIALOG", "SAVEAS", &saveas_dlg, sizeof saveas_dlg},
     {"ICON", "pxricon", &pxricon, sizeof pxricon},

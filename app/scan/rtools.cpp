@@ -13,3 +13,16 @@ int SetFullScanBed(const ScanInfoRec* info) {
     Rect.bottom = static_cast<int16_t>(static_cast<int>(info->bed_length / 0.04 * 2.0));
     return 0;
 }
+
+void correct_position(RECT* rect) {
+    if (rect->right < rect->left) {
+        const int16_t t = rect->left;
+        rect->left = rect->right;
+        rect->right = t;
+    }
+    if (rect->bottom < rect->top) {
+        const int16_t t = rect->top;
+        rect->top = rect->bottom;
+        rect->bottom = t;
+    }
+}

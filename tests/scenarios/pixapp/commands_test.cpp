@@ -1,6 +1,5 @@
 // The main window's commands and close requests: Exit and its question,
-// the About box, Close and the menu states, Save, a cancelled Open, and
-// Scan while its window does not exist.
+// the About box, Close and the menu states, Save, and a cancelled Open.
 #include <filesystem>
 #include <string>
 
@@ -112,13 +111,12 @@ TEST_F(CommandTest, MenuItemsAndCloseSetTheMenuStates) {
     EXPECT_TRUE(StepsDone());
 }
 
-TEST_F(CommandTest, OpenCancelledAndScanWithoutItsWindowChangeNothing) {
+TEST_F(CommandTest, OpenCancelledChangesNothing) {
     ContinueAbout();
     Menu({"&File", "&Open"});
     WaitFor("Open dialog", [] { return pixauto::find_window(" Open ", "PixDialog") != 0; });
     Do("Cancel", [] { EXPECT_TRUE(pixauto::press_key_named("Esc")); });
     WaitFor("Open dialog gone", [] { return pixauto::find_window(" Open ", "PixDialog") == 0; });
-    Menu({"&File", "Sca&n"});
     Do("nothing shown", [] {
         EXPECT_EQ(fi, 0);
         EXPECT_EQ(image_active, 0);
@@ -128,7 +126,7 @@ TEST_F(CommandTest, OpenCancelledAndScanWithoutItsWindowChangeNothing) {
     Exit();
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(StepsDone());
-    EXPECT_EQ(TranscriptWith("beep type=0").size(), 1u);
+    EXPECT_EQ(TranscriptWith("beep type=0").size(), 0u);
 }
 
 // Save asks first and writes the shown image onto itself; afterwards the
