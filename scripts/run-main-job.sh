@@ -1,26 +1,31 @@
 #!/usr/bin/env bash
 # The main job: what the system can do end to end at its present stage.
-#   run-main-job.sh BUILD_DIR
+#   run-main-job.sh BUILD_DIR [OUT_DIR]
 #
 # First the image path of a scan from the command line: a colour picture
 # becomes the raw scan file a scan of it would leave ("image.pxf"), which
 # is rendered to 254 colours exactly as a scan would be ("scan.pxf"), shown
-# as a PNG and saved as TIFF, PCX and TARGA. Then the application starts in
-# the same folder: in an SDL2 window when a display is available (close it
-# with File > Exit), otherwise headless with a short scenario that writes
-# screenshots of the About box and the main window. Results go to
-# BUILD_DIR/main-job/.
+# as a PNG and saved as TIFF, PCX and TARGA. Then a scan as a user makes
+# it: the scanner emulator jx100-emu starts with its test chart on the bed
+# and the application starts in the same folder with the standard scanner
+# driver bound to it on COM1. With a display pixora opens in an SDL2 window
+# with the scanning window already open (Prescan, drag an area, Scan; File
+# > Exit ends it); otherwise it runs headless with a scenario that
+# prescans, drags an area, scans it in colour and writes screenshots.
+# Results go to OUT_DIR, by default BUILD_DIR/main-job/, the application's
+# to its folder session/.
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-    echo "usage: $0 BUILD_DIR" >&2
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+    echo "usage: $0 BUILD_DIR [OUT_DIR]" >&2
     exit 2
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 tool=$build/bin/pxftool
-out=$build/main-job
+out=${2:-$build/main-job}
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 cd "$out"
 
 # The picture on the bed: the benchmark picture where the shared data are
@@ -59,27 +64,72 @@ fi
 "$tool" info scan.pxf
 echo "main job: wrote $out/scan.pxf, scan.png, scan.tif, scan.pcx and scan.tga"
 
-# The application, with a WIN.INI of its own in the job's folder.
+# The scanner: the emulator with its built-in test chart on a
+# pseudo-terminal, which it names on its first line; it ends with the job.
+emu_pid=
+trap '[[ -n $emu_pid ]] && kill "$emu_pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
+"$build/bin/jx100-emu" >"$out/jx100-emu.out" 2>"$out/jx100-emu.err" &
+emu_pid=$!
+pty=
+for _ in $(seq 100); do
+    pty=$(awk '$1 == "PTY" { print $2 }' "$out/jx100-emu.out")
+    [[ -n $pty ]] && break
+    kill -0 "$emu_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ -z $pty ]]; then
+    echo "main job: the scanner emulator did not start" >&2
+    cat "$out/jx100-emu.err" >&2
+    exit 1
+fi
+echo "main job: scanner emulator jx100-emu on $pty"
+
+# The application in a folder of its own, where its scan leaves its work
+# files ("prescan.tmp", "image.pxf", "scan.pxf") and the screenshots, with
+# a WIN.INI of its own: the standard driver (scanr.sdv) on COM1, which is
+# the emulator.
 app=$build/bin/pixora
-export PIXORA_WININI=$out/WIN.INI
+session=$out/session
+mkdir -p "$session"
+cd "$session"
+printf '[scanr]\nsdv=scanr.sdv\n' >"$session/WIN.INI"
+export PIXORA_WININI=$session/WIN.INI PIXORA_COM1=$pty PIXORA_LIBPATH=$build/driver
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
-    echo "main job: starting pixora in a window (File > Exit ends it)"
-    PIXORA_DISPLAY=sdl "$app"
+    # The About box is continued and File > Scan chosen for the user, who
+    # goes on from the scanning window.
+    cat >"$session/main-job-sdl.script" <<'SCRIPT'
+wait window " Pixora 100 "
+click active "&Continue"
+menu " Pixora 100 " "&File" "Sca&n"
+wait window "Scan Control"
+keep running
+SCRIPT
+    echo "main job: starting pixora in a window: Prescan, drag an area on the bed, Scan (File > Exit ends it)"
+    PIXORA_DISPLAY=sdl PIXORA_SCRIPT=$session/main-job-sdl.script "$app"
 else
-    # The About box comes first. Without a scanner driver the start-up
-    # also reports that; the first answer takes that box, or, when there
-    # is none, waits for the next box, the Exit question.
-    cat >"$out/main-job.script" <<'SCRIPT'
+    # The About box comes first, then the scanning window: a prescan of
+    # the whole bed, an area dragged on it, and its scan in colour (the
+    # driver's default), shown in the view window.
+    cat >"$session/main-job.script" <<'SCRIPT'
 wait window " Pixora 100 "
 wait 100
 screenshot "pixora-about.png"
 click active "&Continue"
-answer OK
+menu " Pixora 100 " "&File" "Sca&n"
+wait window "Scan Control"
+click "Scan Control" "&Prescan"
 wait 200
-screenshot "pixora-main.png"
+drag " Pixora 100 " #1 20 30 170 260
+wait 200
+screenshot "pixora-prescan.png"
+click "Scan Control" "&Scan"
+answer OK
+wait 500
+expect no window "Scan Control"
+screenshot "pixora-scan.png"
 menu " Pixora 100 " "&File" "E&xit"
 answer OK
 SCRIPT
-    PIXORA_DISPLAY=headless PIXORA_SCRIPT=$out/main-job.script "$app"
-    echo "main job: pixora ran headless and wrote $out/pixora-about.png and pixora-main.png"
+    PIXORA_DISPLAY=headless PIXORA_SCREEN=640x480 PIXORA_SCRIPT=$session/main-job.script "$app"
+    echo "main job: pixora scanned headless and wrote $session/pixora-about.png, pixora-prescan.png and pixora-scan.png"
 fi
