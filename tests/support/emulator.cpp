@@ -56,6 +56,8 @@ Jx100Emu::Jx100Emu(std::vector<std::string> options) {
         transcript_path_ = std::filesystem::absolute(transcript_path_).string();
     }
 
+    options.push_back("--exit-with-parent");
+
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         error_ = "pipe failed";

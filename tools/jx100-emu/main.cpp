@@ -1,6 +1,9 @@
 // jx100-emu: a Sharp JX-100 colour scanner on a pseudo-terminal.
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "bed.h"
 #include "chart.h"
@@ -57,6 +60,14 @@ int main(int argc, char** argv) {
         return fail("cannot create the transcript '" + options.transcript + "'");
 
     prepare_signals();
+    if (options.exit_with_parent) {
+        /* A test that dies without ending its scanner must not leave it
+         * running (and holding the test's output open). */
+        const pid_t parent = getppid();
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            return 0;
+    }
     Pty pty;
     if (!pty.open(&error))
         return fail(error);

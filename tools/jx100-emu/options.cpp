@@ -128,6 +128,7 @@ std::optional<std::string> ident_bytes(const std::string& text) {
 const char* usage_text() {
     return "usage: jx100-emu [--document FILE] [--link PATH] [--transcript FILE]\n"
            "                 [--ident TEXT] [--pace MULT] [--exit-after N] [--fault FAULT]...\n"
+           "                 [--exit-with-parent]\n"
            "       jx100-emu --dump-chart OUT.ppm [--document FILE]\n"
            "  --document FILE    picture on the bed (PNG or PPM); default: the test chart\n"
            "  --link PATH        symlink PATH to the pseudo-terminal while running\n"
@@ -135,6 +136,7 @@ const char* usage_text() {
            "  --ident TEXT       identification reply (16 bytes, \\xNN escapes)\n"
            "  --pace MULT        send at MULT times the line rate (0: unpaced)\n"
            "  --exit-after N     end after N transfers\n"
+           "  --exit-with-parent end when the program that started it ends\n"
            "  --fault FAULT      nak@N silent@N close@N (host byte N),\n"
            "                     short-line@L missing-line@L extra@L (line L), ident=TEXT\n"
            "  --dump-chart OUT   write the 800x1280 bed picture as PPM and exit\n";
@@ -161,6 +163,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string* error) 
                 return std::nullopt;
             }
             o.help = true;
+            continue;
+        }
+        if (arg == "--exit-with-parent") {
+            if (has_value) {
+                *error = "--exit-with-parent takes no value";
+                return std::nullopt;
+            }
+            o.exit_with_parent = true;
             continue;
         }
         static const char* const kWithValue[] = {"--document",   "--link",  "--transcript",

@@ -26,6 +26,7 @@ struct Options {
     double pace = 0.0;       // multiple of the real line rate; 0 unpaced
     uint64_t exit_after = 0; // end after this many transfers; 0 never
     std::vector<Fault> faults;
+    bool exit_with_parent = false; // end when the program that started it ends
     bool help = false;
 };
 
