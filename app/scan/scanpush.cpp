@@ -247,8 +247,12 @@ int ScanPush(HWND hWnd, int16_t left, int16_t top, int16_t right, int16_t bottom
     const int16_t mode = state->scan_mode;
     const int16_t dither = state->dither;
     const int16_t levels = state->levels;
-    uint16_t width = static_cast<uint16_t>((right - left) * state->x_resolution / 50.0);
-    uint16_t height = static_cast<uint16_t>((bottom - top) * state->y_resolution / 50.0);
+    /* The integer part first: a rectangle whose edges cross must not make
+     * the conversion to 16 bits undefined. */
+    uint16_t width =
+        static_cast<uint16_t>(static_cast<long>((right - left) * state->x_resolution / 50.0));
+    uint16_t height =
+        static_cast<uint16_t>(static_cast<long>((bottom - top) * state->y_resolution / 50.0));
     GlobalUnlock(hScanState);
 
     PrepareScanRender(mode, dither, levels);
