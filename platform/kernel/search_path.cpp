@@ -73,9 +73,14 @@ std::string executable_dir() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-std::vector<std::string> search_dirs(const char* build_dir) {
+// The directories looked at for a name without a directory. A library:
+// the executable's, those of PIXORA_LIBPATH, the build tree's. A program:
+// those of PIXORA_LIBPATH first (a setting names them on purpose), then
+// the executable's and the build tree's.
+std::vector<std::string> search_dirs(Want want, const char* build_dir) {
     std::vector<std::string> dirs;
-    if (std::string exe = executable_dir(); !exe.empty())
+    const std::string exe = executable_dir();
+    if (want == Want::Library && !exe.empty())
         dirs.push_back(exe);
     if (auto libpath = env_string("PIXORA_LIBPATH")) {
         size_t start = 0;
@@ -90,6 +95,8 @@ std::vector<std::string> search_dirs(const char* build_dir) {
             start = end + 1;
         }
     }
+    if (want == Want::Program && !exe.empty())
+        dirs.push_back(exe);
     if (build_dir[0] != '\0')
         dirs.emplace_back(build_dir);
     return dirs;
@@ -98,11 +105,16 @@ std::vector<std::string> search_dirs(const char* build_dir) {
 std::optional<std::string> find_file(const std::string& name, Want want, const char* build_dir) {
     if (name.empty() || name.size() >= PIX_PATH_MAX)
         return std::nullopt;
-    if (auto found = as_given(name, want))
-        return found;
+    /* A program named without a directory is never taken from the current
+     * directory: a file that happens to lie among the user's documents must
+     * not run in place of the program meant. */
+    if (want == Want::Library || names_a_directory(name)) {
+        if (auto found = as_given(name, want))
+            return found;
+    }
     if (names_a_directory(name))
         return std::nullopt;
-    for (const std::string& dir : search_dirs(build_dir)) {
+    for (const std::string& dir : search_dirs(want, build_dir)) {
         if (auto found = in_directory(dir, name, want))
             return found;
     }

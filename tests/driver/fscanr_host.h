@@ -9,6 +9,7 @@
 // "serscan.go" appears (at most a minute).
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,9 +47,16 @@ class FscanrHost : public ScanrHost {
             "if [ -f serscan.out ]; then cp serscan.out \"$out\"; fi\n");
     }
 
-    // Puts an executable "serscan" with the given text into the directory.
+    // Puts an executable "serscan" with the given text into the test's own
+    // program directory, which PIXORA_LIBPATH names, so that the driver
+    // starts it instead of SERSCAN.
     void InstallProgram(const std::string& text) {
-        const std::string file = path("serscan");
+        const std::string bin = path("bin");
+        std::filesystem::create_directories(bin);
+        const char* libpath = std::getenv("PIXORA_LIBPATH");
+        const std::string dirs = libpath != nullptr ? bin + ":" + libpath : bin;
+        setenv("PIXORA_LIBPATH", dirs.c_str(), 1);
+        const std::string file = bin + "/serscan";
         {
             std::ofstream out(file, std::ios::trunc);
             out << text;

@@ -78,9 +78,12 @@ TEST_F(ProgramTest, NameIsResolvedWithoutItsExeSuffix) {
         const char* name;
         int status;
     };
-    for (const Case& c : {Case{"PIXPROG.EXE", 1}, Case{"pixprog.exe", 1}, Case{"pixprog", 1},
-                          Case{"MyProg.Exe", 1}, Case{".\\MYPROG", 1}, Case{"nosuch.exe", -1000},
-                          Case{"", -1000}, Case{"sub\\pixprog.exe", -1000}})
+    // A name without a directory is never taken from the current directory;
+    // a name with one is.
+    for (const Case& c :
+         {Case{"PIXPROG.EXE", 1}, Case{"pixprog.exe", 1}, Case{"pixprog", 1},
+          Case{"MyProg.Exe", -1000}, Case{".\\MYPROG", 1}, Case{"nosuch.exe", -1000},
+          Case{"", -1000}, Case{"sub\\pixprog.exe", -1000}})
         EXPECT_EQ(RunToEnd(c.name, "x"), c.status) << c.name;
     EXPECT_EQ(StartProgram(nullptr, "x"), 0);
 }

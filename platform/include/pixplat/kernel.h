@@ -276,10 +276,12 @@ PIXAPI int LoadString(HINSTANCE module, UINT id, LPSTR buf, int size);
 PIXAPI const PixResource* PixFindResource(HINSTANCE module, LPCSTR type, LPCSTR name);
 
 /* ---- Starting programs -----------------------------------------------
- * A program is found as a library is (its ".exe" suffix dropped), started
- * in the current directory with the command tail split at blanks into its
- * arguments (never through a shell); its console output goes to the
- * transcript.
+ * A program is found as a library is (its ".exe" suffix dropped), except
+ * that a name without a directory is never taken from the current
+ * directory and the directories of PIXORA_LIBPATH come before the
+ * executable's. It is started in the current directory with the command
+ * tail split at blanks into its arguments (never through a shell); its
+ * console output goes to the transcript.
  */
 /* Returns the task handle, or 0 when the program cannot be found or
  * started. */
