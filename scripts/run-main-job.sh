@@ -86,13 +86,14 @@ echo "main job: scanner emulator jx100-emu on $pty"
 
 # The application in a folder of its own, where its scan leaves its work
 # files ("prescan.tmp", "image.pxf", "scan.pxf") and the screenshots, with
-# a WIN.INI of its own: the standard driver (scanr.sdv) on COM1, which is
-# the emulator.
+# a WIN.INI of its own: the default driver (fscanr.sdv, which starts
+# SERSCAN for every transfer) with the port set to COM1, which is the
+# emulator.
 app=$build/bin/pixora
 session=$out/session
 mkdir -p "$session"
 cd "$session"
-printf '[scanr]\nsdv=scanr.sdv\n' >"$session/WIN.INI"
+printf '[scanr]\nport=0\n' >"$session/WIN.INI"
 export PIXORA_WININI=$session/WIN.INI PIXORA_COM1=$pty PIXORA_LIBPATH=$build/driver
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     # The About box is continued and File > Scan chosen for the user, who
