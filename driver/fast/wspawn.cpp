@@ -52,7 +52,10 @@ void place_program_window(void) {
         return;
     ShowScrollBar(wnd, SB_HORZ, FALSE);
     ShowScrollBar(wnd, SB_VERT, FALSE);
-    SetWindowLong(wnd, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    /* The system menu stays, so that the user can close the window to
+     * cancel the transfer. */
+    SetWindowLong(wnd, GWL_STYLE,
+                  static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU));
     SetWindowPos(wnd, 0, SPAWN_X, SPAWN_Y, SPAWN_CX, SPAWN_CY, SWP_NOZORDER);
     GetWindowRect(wnd, &frect);
     SetCursorPos(SPAWN_CURSOR_X, SPAWN_CURSOR_Y);

@@ -261,7 +261,11 @@ TEST_F(FscanrSpawn, ProgramWindowAndTheEndOfTheWait) {
         } seen;
         pix::set_idle_hook([&] {
             const HWND con = FindWindow(nullptr, "VidoDude");
-            if (seen.placed || con == 0 || GetWindowLong(con, GWL_STYLE) & WS_SYSMENU)
+            if (seen.placed || con == 0)
+                return;
+            RECT at{};
+            GetWindowRect(con, &at);
+            if (at.left != 70 || at.top != 60)
                 return;
             seen.placed = true;
             seen.style = GetWindowLong(con, GWL_STYLE);
@@ -290,7 +294,7 @@ TEST_F(FscanrSpawn, ProgramWindowAndTheEndOfTheWait) {
         pix::set_idle_hook({});
 
         ASSERT_TRUE(seen.placed);
-        EXPECT_EQ(seen.style, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+        EXPECT_EQ(seen.style, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU));
         EXPECT_EQ(seen.rect.left, 70);
         EXPECT_EQ(seen.rect.top, 60);
         EXPECT_EQ(seen.rect.right, 570);
