@@ -5,11 +5,7 @@
 
 #include "common/stf.h"
 #if SDV_FAST_BUILD
-#include "common/dll.h"
-#include "common/mess.h"
 #include "fast/fs.h"
-#include "pixora/resman.h"
-#include "pixora/scanrec.h"
 #endif
 
 /* String shown when the finished file's descriptor cannot take the scan's
@@ -26,19 +22,8 @@ HFILE ScanColor(LPCSTR name) {
     return ScanToRawFile(name, "Scanning image ...", STR_STATE_LOCK);
 }
 #else
-
-/* The fast build: ScanState must be there before SERSCAN runs (the same
- * string when it is not); the file SERSCAN writes is complete as it
- * stands. */
+/* The fast build: SERSCAN writes the file. */
 HFILE ScanColor(LPCSTR name) {
-    auto* state = static_cast<ScanStateRec*>(GlobalLock(hScanState));
-    if (state == nullptr) {
-        AlertR(STR_STATE_LOCK);
-        return HFILE_ERROR;
-    }
-    GlobalUnlock(hScanState);
-    const HFILE fh = FastColorToFile(name);
-    CleanProcResource(PID_SCAN_COLOR);
-    return fh < 0 ? HFILE_ERROR : fh;
+    return FastScan(name, STR_STATE_LOCK, PID_SCAN_COLOR, nullptr, FastColorToFile);
 }
 #endif

@@ -9,7 +9,6 @@
 #include "common/mess.h"
 #include "fast/fs.h"
 #include "fast/wspawn.h"
-#include "pixora/resman.h"
 #include "pixora/scanrec.h"
 #endif
 
@@ -29,24 +28,18 @@ HFILE ScanGray(LPCSTR name) {
     return ScanToRawFile(name, "Scanning image ...", STR_STATE_LOCK);
 }
 #else
-
-/* The fast build: ScanState must be there before SERSCAN runs (the same
- * string when it is not); the file SERSCAN writes is complete as it
- * stands. */
+/* The fast build: SERSCAN writes the file. */
 HFILE ScanGray(LPCSTR name) {
-    auto* state = static_cast<ScanStateRec*>(GlobalLock(hScanState));
-    if (state == nullptr) {
-        AlertR(STR_STATE_LOCK);
-        return HFILE_ERROR;
-    }
-    dithr = state->dither;
-    ncr = state->levels;
-    GlobalUnlock(hScanState);
-    const HFILE fh = FastGrayToFile(name);
-    CleanProcResource(PID_SCAN_GRAY);
+    const HFILE fh = FastScan(
+        name, STR_STATE_LOCK, PID_SCAN_GRAY,
+        [](const ScanStateRec* state) {
+            dithr = state->dither;
+            ncr = state->levels;
+        },
+        FastGrayToFile);
     /* An undithered gray scan tells the user that it failed. */
     if (fh < 0 && dithr == 0)
         AlertR(STR_SCAN_FAILED);
-    return fh < 0 ? HFILE_ERROR : fh;
+    return fh;
 }
 #endif

@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "common/dll.h"
+#include "common/mess.h"
 #include "fast/wspawn.h"
+#include "pixora/resman.h"
 #include "pixora/scanrec.h"
 
 char fn[PIX_PATH_MAX];
@@ -62,4 +64,19 @@ int16_t SDV_PreScanToFile(int16_t fh, LPCSTR, int16_t, int16_t) {
         return -1;
     }
     return 0;
+}
+
+HFILE FastScan(LPCSTR name, int state_string, WORD pid, void (*prepare)(const ScanStateRec*),
+               HFILE (*to_file)(LPCSTR)) {
+    const auto* state = static_cast<const ScanStateRec*>(GlobalLock(hScanState));
+    if (state == nullptr) {
+        AlertR(state_string);
+        return HFILE_ERROR;
+    }
+    if (prepare != nullptr)
+        prepare(state);
+    GlobalUnlock(hScanState);
+    const HFILE fh = to_file(name);
+    CleanProcResource(pid);
+    return fh < 0 ? HFILE_ERROR : fh;
 }

@@ -20,6 +20,15 @@ HFILE FastColorToFile(LPCSTR name);
 HFILE FastGrayToFile(LPCSTR name);
 HFILE FastBWtoFile(LPCSTR name);
 
+/* A per-mode scan entry of the fast build: ScanState must be there before
+ * SERSCAN runs (string state_string when it is not; prepare, when given,
+ * takes what the command line needs from it), then the transfer to_file,
+ * and the scan's blocks (procedure id pid) are freed. The file SERSCAN
+ * writes is complete as it stands. Returns its handle, or -1. */
+struct ScanStateRec;
+HFILE FastScan(LPCSTR name, int state_string, WORD pid, void (*prepare)(const ScanStateRec*),
+               HFILE (*to_file)(LPCSTR));
+
 /* The prescan: closes the caller's open file, runs SERSCAN for a prescan
  * (64 levels) and opens "prescan.tmp" again under the same handle number,
  * through which the caller goes on reading. The other arguments are not
