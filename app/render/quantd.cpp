@@ -41,6 +41,8 @@ uint8_t clamp[256];
  * exactly as floats, whose minimum and maximum go four at a time. */
 typedef float Keys4 __attribute__((vector_size(16)));
 Keys4 blue_keys[256][8];
+/* The green part likewise, by candidate and green. */
+float green_keys[256][32];
 
 int fail(int msg) {
     AlertR(msg);
@@ -108,24 +110,33 @@ constexpr AxisBounds AXIS = make_axis_bounds();
  * of the far ones bounds the distance from every corner to its nearest
  * candidate. A candidate whose near distance is above it is farther from
  * every corner than the one that gives it, so it can neither be the
- * nearest to a corner nor tie with the nearest. */
-int block_candidates(const uint8_t* from, int count, const uint16_t* near_r, const uint16_t* far_r,
-                     const uint16_t* near_g, const uint16_t* far_g, const uint16_t* near_b,
-                     const uint16_t* far_b, uint8_t* list) {
+ * nearest to a corner nor tie with the nearest. The red and green parts
+ * of the bounds come by position in from, the blue ones by value. */
+int block_candidates(const uint8_t* from, int count, const uint32_t* rg_near,
+                     const uint32_t* rg_far, const uint16_t* near_b, const uint16_t* far_b,
+                     uint8_t* list) {
     uint32_t bound = UINT32_MAX;
     for (int t = 0; t < count; ++t) {
-        const uint8_t* c = candidates + 3 * from[t];
-        const uint32_t far = far_r[c[0] & 63] + far_g[c[1] & 63] + far_b[c[2] & 63];
+        const uint32_t far = rg_far[t] + far_b[candidates[3 * from[t] + 2] & 63];
         bound = far < bound ? far : bound;
     }
     int n = 0;
+    for (int t = 0; t < count; ++t)
+        if (rg_near[t] + near_b[candidates[3 * from[t] + 2] & 63] <= bound)
+            list[n++] = from[t];
+    return n;
+}
+
+/* The red and green parts of the bounds of the candidates of
+ * from[0..count) for a red and a green range. */
+void red_green_bounds(const uint8_t* from, int count, const uint16_t* near_r, const uint16_t* far_r,
+                      const uint16_t* near_g, const uint16_t* far_g, uint32_t* rg_near,
+                      uint32_t* rg_far) {
     for (int t = 0; t < count; ++t) {
         const uint8_t* c = candidates + 3 * from[t];
-        if (static_cast<uint32_t>(near_r[c[0] & 63] + near_g[c[1] & 63] + near_b[c[2] & 63]) <=
-            bound)
-            list[n++] = from[t];
+        rg_near[t] = static_cast<uint32_t>(near_r[c[0] & 63] + near_g[c[1] & 63]);
+        rg_far[t] = static_cast<uint32_t>(far_r[c[0] & 63] + far_g[c[1] & 63]);
     }
-    return n;
 }
 
 /* The candidates of the blocks of 8 x 8 x 8 cells in the red quarter being
@@ -156,29 +167,38 @@ void build_cube_table(int searched) {
     uint8_t all[256];
     for (int c = 1; c <= searched; ++c) {
         all[c - 1] = static_cast<uint8_t>(c);
-        for (int k = 0; k < 32; ++k)
+        for (int k = 0; k < 32; ++k) {
+            green_keys[c][k] = static_cast<float>(square(candidates[3 * c + 1] - 2 * k) << 8);
             blue_keys[c][k / 4][k % 4] =
                 static_cast<float>(square(candidates[3 * c + 2] - 2 * k) << 8);
+        }
     }
 
     for (int i = 0; i < 32; ++i) {
         std::snprintf(str, sizeof str, "Processing Colorspace: %d%s Complete", (i + 1) * 100 / 32,
                       "%");
         ShowProgress(str);
+        uint32_t rg_near[256], rg_far[256];
         if (i % 8 == 0)
-            for (int e = 0; e < 16; ++e)
-                quarter_count[e] = block_candidates(
-                    all, searched, AXIS.near_quarter[i / 8], AXIS.far_quarter[i / 8],
-                    AXIS.near_quarter[e / 4], AXIS.far_quarter[e / 4], AXIS.near_quarter[e % 4],
-                    AXIS.far_quarter[e % 4], quarter_list[e]);
-        if (i % 4 == 0)
-            for (int q = 0; q < 64; ++q) {
-                const int e = (q / 16) * 4 + (q % 8) / 2;
-                block_count[q] = block_candidates(
-                    quarter_list[e], quarter_count[e], AXIS.near_eighth[i / 4],
-                    AXIS.far_eighth[i / 4], AXIS.near_eighth[q / 8], AXIS.far_eighth[q / 8],
-                    AXIS.near_eighth[q % 8], AXIS.far_eighth[q % 8], block_list[q]);
+            for (int gq = 0; gq < 4; ++gq) {
+                red_green_bounds(all, searched, AXIS.near_quarter[i / 8], AXIS.far_quarter[i / 8],
+                                 AXIS.near_quarter[gq], AXIS.far_quarter[gq], rg_near, rg_far);
+                for (int bq = 0; bq < 4; ++bq)
+                    quarter_count[4 * gq + bq] =
+                        block_candidates(all, searched, rg_near, rg_far, AXIS.near_quarter[bq],
+                                         AXIS.far_quarter[bq], quarter_list[4 * gq + bq]);
             }
+        if (i % 4 == 0)
+            for (int e = 0; e < 16; ++e)
+                for (int ge = 2 * (e / 4); ge < 2 * (e / 4) + 2; ++ge) {
+                    red_green_bounds(quarter_list[e], quarter_count[e], AXIS.near_eighth[i / 4],
+                                     AXIS.far_eighth[i / 4], AXIS.near_eighth[ge],
+                                     AXIS.far_eighth[ge], rg_near, rg_far);
+                    for (int be = 2 * (e % 4); be < 2 * (e % 4) + 2; ++be)
+                        block_count[8 * ge + be] = block_candidates(
+                            quarter_list[e], quarter_count[e], rg_near, rg_far,
+                            AXIS.near_eighth[be], AXIS.far_eighth[be], block_list[8 * ge + be]);
+                }
         for (int q = 0; q < 64; ++q) {
             const int j0 = 4 * (q / 8);
             const int k4 = q % 8;
@@ -190,11 +210,11 @@ void build_cube_table(int searched) {
                 b = Keys4{none, none, none, none};
             for (int t = 0; t < block_count[q]; ++t) {
                 const int c = list[t];
-                const int32_t red = (square(candidates[3 * c] - 2 * i) << 8) + c;
-                const int g = candidates[3 * c + 1];
+                const float red = static_cast<float>((square(candidates[3 * c] - 2 * i) << 8) + c);
+                const float* green = green_keys[c] + j0;
                 const Keys4 blue = blue_keys[c][k4];
                 for (int jj = 0; jj < 4; ++jj) {
-                    const float f = static_cast<float>(red + (square(g - 2 * (j0 + jj)) << 8));
+                    const float f = red + green[jj];
                     const Keys4 key = Keys4{f, f, f, f} + blue;
                     best[jj] = key < best[jj] ? key : best[jj];
                 }
