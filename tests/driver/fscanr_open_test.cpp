@@ -115,44 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCase{"Baud9600", "0", "0", true, false, "0 0"}),
     [](const ::testing::TestParamInfo<PortCase>& info) { return std::string(info.param.what); });
 
-// Any allocation or lock that fails makes the open fail without a message
-// and leaves none of the driver's blocks behind; the gamma table block is
-// one of them. Each kind of fault in a run of its own, since the open that
-// gets through keeps its blocks.
-struct OpenFault {
-    const char* what;
-    void (*inject)(unsigned);
-};
-
-class FscanrOpenFault : public FscanrUnopened, public ::testing::WithParamInterface<OpenFault> {};
-
-TEST_P(FscanrOpenFault, FailedOpenLeavesNothingBehind) {
-    const OpenFault& f = GetParam();
-    const unsigned before = PixTest_GlobalBlockCount();
-    int failures = 0;
-    for (unsigned nth = 1;; ++nth) {
-        SCOPED_TRACE(std::string(f.what) + " " + std::to_string(nth));
-        ASSERT_LT(nth, 40u) << "the open never got through";
-        f.inject(nth);
-        const int16_t info = Open(0, hScanState, lib_, hInst);
-        f.inject(0);
-        if (info > 0)
-            break;
-        ++failures;
-        EXPECT_EQ(info, -1);
-        EXPECT_EQ(PixTest_GlobalBlockCount(), before);
-    }
-    EXPECT_GE(failures, 3);
-    EXPECT_TRUE(Boxes().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, FscanrOpenFault,
-                         ::testing::Values(OpenFault{"Alloc", PixTest_FailGlobalAlloc},
-                                           OpenFault{"Lock", PixTest_FailGlobalLock}),
-                         [](const ::testing::TestParamInfo<OpenFault>& info) {
-                             return std::string(info.param.what);
-                         });
-
 // SDV_InitScanner shows no status window; when ScanState cannot be locked
 // it says so and fails. FailScan without a text shows nothing and gives
 // the input back.

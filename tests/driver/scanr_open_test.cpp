@@ -126,17 +126,22 @@ TEST_F(ScanrUnopened, OpenStoresTheDefaultsAndFillsScanInfo) {
 }
 
 // Any allocation or lock that fails makes the open fail without a message
-// and leaves none of the driver's blocks behind. Each kind of fault runs in
-// a test of its own, since the open that finally gets through keeps its
+// and leaves none of the driver's blocks behind (in the fast build the
+// gamma table block is one of them). Each kind of fault of each build runs
+// in a test of its own, since the open that finally gets through keeps its
 // blocks for the rest of the run.
 struct OpenFault {
     const char* what;
+    const char* library;
     void (*inject)(unsigned);
 };
 
-class ScanrOpenFault : public ScanrUnopened, public ::testing::WithParamInterface<OpenFault> {};
+class DriverOpenFault : public ScanrHost, public ::testing::WithParamInterface<OpenFault> {
+  protected:
+    DriverOpenFault() : ScanrHost(1, false, GetParam().library) {}
+};
 
-TEST_P(ScanrOpenFault, FailedOpenLeavesNothingBehind) {
+TEST_P(DriverOpenFault, FailedOpenLeavesNothingBehind) {
     const OpenFault& f = GetParam();
     const unsigned before = PixTest_GlobalBlockCount();
     int failures = 0;
@@ -156,12 +161,13 @@ TEST_P(ScanrOpenFault, FailedOpenLeavesNothingBehind) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ScanrOpenFault,
-                         ::testing::Values(OpenFault{"Alloc", PixTest_FailGlobalAlloc},
-                                           OpenFault{"Lock", PixTest_FailGlobalLock}),
-                         [](const ::testing::TestParamInfo<OpenFault>& info) {
-                             return std::string(info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DriverOpenFault,
+    ::testing::Values(OpenFault{"StandardAlloc", "scanr.sdv", PixTest_FailGlobalAlloc},
+                      OpenFault{"StandardLock", "scanr.sdv", PixTest_FailGlobalLock},
+                      OpenFault{"FastAlloc", "fscanr.sdv", PixTest_FailGlobalAlloc},
+                      OpenFault{"FastLock", "fscanr.sdv", PixTest_FailGlobalLock}),
+    [](const ::testing::TestParamInfo<OpenFault>& info) { return std::string(info.param.what); });
 
 // SDV_InitScanner stores the resolutions as given and the pixel size they
 // give; a pair of unequal resolutions still lands in ScanState as it is.
