@@ -19,18 +19,17 @@ const PixResource resources[] = {
     {"ICON", "pxricon", &pxricon, sizeof pxricon},
     {"CURSOR", "pxrcursor", &pxrcursor, sizeof pxrcursor},
     {"BITMAP", "pxrBrush", &pxrbrush, sizeof pxrbrush},
-    {"RULE", "INXSCALE", inx_scale, sizeof inx_scale},
-    {"RULE", "CMXSCALE", cmx_scale, sizeof cmx_scale},
-    {"RULE", "MMXSCALE", mmx_scale, sizeof mmx_scale},
-    {"RULE", "INYSCALE", iny_scale, sizeof iny_scale},
-    {"RULE", "CMYSCALE", cmy_scale, sizeof cmy_scale},
-    {"RULE", "MMYSCALE", mmy_scale, sizeof mmy_scale},
+    {"RULE", "INXSCALE", inx_scale.data(), inx_scale.size()},
+    {"RULE", "CMXSCALE", cmx_scale.data(), cmx_scale.size()},
+    {"RULE", "MMXSCALE", mmx_scale.data(), mmx_scale.size()},
+    {"RULE", "INYSCALE", iny_scale.data(), iny_scale.size()},
+    {"RULE", "CMYSCALE", cmy_scale.data(), cmy_scale.size()},
+    {"RULE", "MMYSCALE", mmy_scale.data(), mmy_scale.size()},
 };
 
 } // namespace
 
 const PixResource* pixapp_resources(UINT* count) {
-    make_rule_bitmaps();
     *count = sizeof resources / sizeof resources[0];
     return resources;
 }

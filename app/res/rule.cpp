@@ -1,6 +1,6 @@
 /*
- * The ruler bitmaps, drawn at start from the scales' tick tables and a
- * small digit font drawn as text.
+ * The ruler bitmaps, drawn when the program is compiled from the scales'
+ * tick tables and a small digit font drawn as text.
  *
  * A top ruler has its ticks rising from its bottom edge, the numbers above
  * them; a left ruler has its ticks reaching left from its right edge, the
@@ -13,21 +13,12 @@
  */
 #include "res/rule.h"
 
-#include <cstring>
-
-BYTE inx_scale[RULE_X_SIZE];
-BYTE cmx_scale[RULE_X_SIZE];
-BYTE mmx_scale[RULE_X_SIZE];
-BYTE iny_scale[RULE_Y_SIZE];
-BYTE cmy_scale[RULE_Y_SIZE];
-BYTE mmy_scale[RULE_Y_SIZE];
-
 namespace {
 
 /* Digits 3 pixels wide and 5 high, one pixel apart in a number. */
 #define DIGIT_W 3
 #define DIGIT_H 5
-const char* const digit_font[10][DIGIT_H] = {
+constexpr const char* digit_font[10][DIGIT_H] = {
     {"XXX", "X X", "X X", "X X", "XXX"}, {" X ", "XX ", " X ", " X ", "XXX"},
     {"XXX", "  X", "XXX", "X  ", "XXX"}, {"XXX", "  X", " XX", "  X", "XXX"},
     {"X X", "X X", "XXX", "  X", "  X"}, {"XXX", "X  ", "XXX", "  X", "XXX"},
@@ -61,15 +52,15 @@ struct Scale {
     int last_number;
 };
 
-const Scale inch_scale = {
+constexpr Scale inch_scale = {
     8, 1, {{8, TICK_MAJOR}, {4, TICK_HALF}, {2, TICK_QUARTER}, {1, TICK_SMALL}}, 4, 8, 11};
-const Scale cm_scale = {508, 100, {{2, TICK_MAJOR}, {1, TICK_HALF}}, 2, 2, 27};
-const Scale mm_scale = {
+constexpr Scale cm_scale = {508, 100, {{2, TICK_MAJOR}, {1, TICK_HALF}}, 2, 2, 27};
+constexpr Scale mm_scale = {
     254, 10, {{10, TICK_MAJOR}, {5, TICK_HALF}, {2, TICK_QUARTER}, {1, TICK_SMALL}}, 4, 10, 27};
 
 /* Pixel of division d from the bed's edge, rounded to the nearest:
  * d / divisions per inch x 25. */
-int division_pixel(const Scale& s, int d) {
+constexpr int division_pixel(const Scale& s, int d) {
     const long num = 2L * d * RULE_PIXELS_PER_INCH * s.div_den;
     const long den = 2L * s.div_num;
     return static_cast<int>((num + s.div_num) / den);
@@ -81,14 +72,14 @@ struct Canvas {
     bool horizontal; /* a top ruler */
 };
 
-void put(Canvas& c, int x, int y) {
+constexpr void put(Canvas& c, int x, int y) {
     if (x >= 0 && x < c.width && y >= 0 && y < c.height)
         c.pixels[y * c.width + x] = RULE_BLACK;
 }
 
 /* The tick at position pos along the scale, length pixels from the edge
  * at the bed. */
-void draw_tick(Canvas& c, int pos, int length) {
+constexpr void draw_tick(Canvas& c, int pos, int length) {
     for (int i = 0; i < length; ++i) {
         if (c.horizontal)
             put(c, pos, c.height - 1 - i);
@@ -97,7 +88,7 @@ void draw_tick(Canvas& c, int pos, int length) {
     }
 }
 
-void draw_digit(Canvas& c, int x, int y, int digit) {
+constexpr void draw_digit(Canvas& c, int x, int y, int digit) {
     for (int row = 0; row < DIGIT_H; ++row)
         for (int col = 0; col < DIGIT_W; ++col)
             if (digit_font[digit][row][col] != ' ')
@@ -106,15 +97,16 @@ void draw_digit(Canvas& c, int x, int y, int digit) {
 
 /* The number for the tick at pos: on a top ruler centred over the tick,
  * on a left ruler centred on it beside the tick; kept inside the picture. */
-void draw_number(Canvas& c, int pos, int number) {
-    int digits[2];
+constexpr void draw_number(Canvas& c, int pos, int number) {
+    int digits[2] = {};
     int n = 0;
     if (number >= 10)
         digits[n++] = number / 10;
     digits[n++] = number % 10;
     const int w = n * DIGIT_W + (n - 1);
 
-    int x, y;
+    int x = 0;
+    int y = 0;
     if (c.horizontal) {
         x = pos - w / 2;
         y = c.height - TICK_MAJOR - NUMBER_GAP - DIGIT_H;
@@ -134,23 +126,25 @@ void draw_number(Canvas& c, int pos, int number) {
         draw_digit(c, x + i * (DIGIT_W + 1), y, digits[i]);
 }
 
-void put_word(BYTE* p, WORD v) {
+constexpr void put_word(BYTE* p, WORD v) {
     p[0] = LOBYTE(v);
     p[1] = HIBYTE(v);
 }
 
-void make_rule(BYTE* res, int width, int height, const Scale& s) {
-    std::memset(res, 0, RULE_HDR_SIZE);
+template <int Width, int Height> constexpr RuleBitmap<Width, Height> make_rule(const Scale& s) {
+    RuleBitmap<Width, Height> rule{}; /* the header's unused bytes 0 */
+    BYTE* res = rule.data();
     put_word(res + 0, RULE_TYPE);
-    put_word(res + 4, static_cast<WORD>(width));
-    put_word(res + 6, static_cast<WORD>(height));
-    put_word(res + 8, static_cast<WORD>(width));
+    put_word(res + 4, static_cast<WORD>(Width));
+    put_word(res + 6, static_cast<WORD>(Height));
+    put_word(res + 8, static_cast<WORD>(Width));
     res[10] = 1;
     res[11] = 8;
 
-    Canvas c = {res + RULE_HDR_SIZE, width, height, width > height};
-    std::memset(c.pixels, RULE_WHITE, static_cast<size_t>(width) * height);
-    const int length = c.horizontal ? width : height;
+    Canvas c = {res + RULE_HDR_SIZE, Width, Height, Width > Height};
+    for (int i = 0; i < Width * Height; ++i)
+        c.pixels[i] = RULE_WHITE;
+    const int length = c.horizontal ? Width : Height;
     for (int d = 0;; ++d) {
         const int pos = division_pixel(s, d);
         if (pos >= length)
@@ -164,19 +158,14 @@ void make_rule(BYTE* res, int width, int height, const Scale& s) {
         if (d > 0 && d % s.per_number == 0 && d / s.per_number <= s.last_number)
             draw_number(c, pos, d / s.per_number);
     }
+    return rule;
 }
 
 } // namespace
 
-void make_rule_bitmaps(void) {
-    static bool made = false;
-    if (made)
-        return;
-    make_rule(inx_scale, RULE_X_WIDTH, RULE_X_HEIGHT, inch_scale);
-    make_rule(cmx_scale, RULE_X_WIDTH, RULE_X_HEIGHT, cm_scale);
-    make_rule(mmx_scale, RULE_X_WIDTH, RULE_X_HEIGHT, mm_scale);
-    make_rule(iny_scale, RULE_Y_WIDTH, RULE_Y_HEIGHT, inch_scale);
-    make_rule(cmy_scale, RULE_Y_WIDTH, RULE_Y_HEIGHT, cm_scale);
-    make_rule(mmy_scale, RULE_Y_WIDTH, RULE_Y_HEIGHT, mm_scale);
-    made = true;
-}
+constexpr RuleX inx_scale = make_rule<RULE_X_WIDTH, RULE_X_HEIGHT>(inch_scale);
+constexpr RuleX cmx_scale = make_rule<RULE_X_WIDTH, RULE_X_HEIGHT>(cm_scale);
+constexpr RuleX mmx_scale = make_rule<RULE_X_WIDTH, RULE_X_HEIGHT>(mm_scale);
+constexpr RuleY iny_scale = make_rule<RULE_Y_WIDTH, RULE_Y_HEIGHT>(inch_scale);
+constexpr RuleY cmy_scale = make_rule<RULE_Y_WIDTH, RULE_Y_HEIGHT>(cm_scale);
+constexpr RuleY mmy_scale = make_rule<RULE_Y_WIDTH, RULE_Y_HEIGHT>(mm_scale);

@@ -19,6 +19,8 @@
 #ifndef PIXAPP_RES_RULE_H
 #define PIXAPP_RES_RULE_H
 
+#include <array>
+
 #include "pixplat/api.h"
 
 #define RULE_HDR_SIZE 16
@@ -31,18 +33,18 @@
 #define RULE_X_HEIGHT 18
 #define RULE_Y_WIDTH 18
 #define RULE_Y_HEIGHT 426
-#define RULE_X_SIZE (RULE_HDR_SIZE + RULE_X_WIDTH * RULE_X_HEIGHT)
-#define RULE_Y_SIZE (RULE_HDR_SIZE + RULE_Y_WIDTH * RULE_Y_HEIGHT)
 
-extern BYTE inx_scale[RULE_X_SIZE];
-extern BYTE cmx_scale[RULE_X_SIZE];
-extern BYTE mmx_scale[RULE_X_SIZE];
-extern BYTE iny_scale[RULE_Y_SIZE];
-extern BYTE cmy_scale[RULE_Y_SIZE];
-extern BYTE mmy_scale[RULE_Y_SIZE];
+/* A ruler's resource bytes. */
+template <int Width, int Height> using RuleBitmap = std::array<BYTE, RULE_HDR_SIZE + Width * Height>;
+using RuleX = RuleBitmap<RULE_X_WIDTH, RULE_X_HEIGHT>;
+using RuleY = RuleBitmap<RULE_Y_WIDTH, RULE_Y_HEIGHT>;
 
-/* Draws the six rulers into the arrays above (once; later calls do
- * nothing). The resource table calls it before it hands out the arrays. */
-void make_rule_bitmaps(void);
+/* The six rulers, drawn when the program is compiled. */
+extern const RuleX inx_scale;
+extern const RuleX cmx_scale;
+extern const RuleX mmx_scale;
+extern const RuleY iny_scale;
+extern const RuleY cmy_scale;
+extern const RuleY mmy_scale;
 
 #endif
