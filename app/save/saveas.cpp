@@ -374,6 +374,30 @@ inline uint8_t* put_hex(uint8_t* out, unsigned value) {
     return out + 2;
 }
 
+/* The upper-case digit of a nibble. */
+inline uint8_t hex_digit(uint8_t nibble) {
+    return static_cast<uint8_t>(nibble + '0' + (nibble > 9 ? 'A' - '0' - 10 : 0));
+}
+
+/* The digits of count bytes' own values, worked out rather than looked up
+ * so that the compiler turns the loop into vector instructions. */
+void put_own_digits(uint8_t* __restrict out, const uint8_t* __restrict bytes, uint32_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t b = bytes[i];
+        out[2 * i] = hex_digit(static_cast<uint8_t>(b >> 4));
+        out[2 * i + 1] = hex_digit(static_cast<uint8_t>(b & 15u));
+    }
+}
+
+/* The digits of byte b in d, the first in the low 8 bits. */
+inline uint64_t hex_pair(const HexDigits& d, uint8_t b) {
+    uint16_t pair;
+    std::memcpy(&pair, d.pair[b], 2);
+    if constexpr (std::endian::native == std::endian::big)
+        pair = __builtin_bswap16(pair);
+    return pair;
+}
+
 inline uint8_t* put_crlf(uint8_t* out) {
     out[0] = 13;
     out[1] = 10;
@@ -551,9 +575,21 @@ void hex_digits_of_component(HexDigits* digits, const uint8_t* palette, int c) {
 }
 
 uint8_t* put_hex_line(uint8_t* out, const uint8_t* bytes, uint32_t count, const HexDigits* digits) {
-    const HexDigits& d = digits != nullptr ? *digits : HEX;
-    for (uint32_t i = 0; i < count; ++i)
-        std::memcpy(out + 2 * i, d.pair[bytes[i]], 2);
+    uint32_t i = 0;
+    if (digits == nullptr) {
+        put_own_digits(out, bytes, count);
+    } else {
+        /* Four pairs stored as one word. */
+        for (; i + 4 <= count; i += 4) {
+            const uint64_t pairs = hex_pair(*digits, bytes[i]) |
+                                   hex_pair(*digits, bytes[i + 1]) << 16 |
+                                   hex_pair(*digits, bytes[i + 2]) << 32 |
+                                   hex_pair(*digits, bytes[i + 3]) << 48;
+            store_le64(out + 2 * i, pairs);
+        }
+        for (; i < count; ++i)
+            std::memcpy(out + 2 * i, digits->pair[bytes[i]], 2);
+    }
     return put_crlf(out + 2 * count);
 }
 

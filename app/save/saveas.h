@@ -152,6 +152,13 @@ inline uint64_t load_le64(const uint8_t* p) {
     return x;
 }
 
+/* x at p, the low 8 bits first. */
+inline void store_le64(uint8_t* p, uint64_t x) {
+    if constexpr (std::endian::native == std::endian::big)
+        x = __builtin_bswap64(x);
+    std::memcpy(p, &x, 8);
+}
+
 /* The high bit of every byte of x that is not 0; all other bits clear. */
 inline uint64_t nonzero_byte_marks(uint64_t x) {
     const uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
