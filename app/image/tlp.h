@@ -14,8 +14,9 @@ struct RGBLDesc {
 };
 
 /* Turns every whole row of the source (width red samples, then width green,
- * then width blue) into width triplets in the target; the bytes of an
- * incomplete last row are left unconverted. Returns the target. */
+ * then width blue) into width triplets in the target, which must not
+ * overlap the source; the bytes of an incomplete last row are left
+ * unconverted. Returns the target. */
 uint8_t* RGBL_RGBT_BUF(uint8_t* target, const uint8_t* source, const RGBLDesc* desc);
 
 #endif
