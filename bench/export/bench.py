@@ -5,13 +5,14 @@ it was rendered from), side by side with ImageMagick's and netpbm's
 conversion of the same picture to the same format, and prints each writer's
 lead over the faster of the two. Beside it: the same save timed inside one
 process (export_writers_bench) and the start of a pxftool process that
-does nothing, which together make up the pxftool column; and the time cp
-takes to copy the written file over an existing one, the least a program
-that writes that many bytes pays for its start and its I/O, with the lead
-over the faster peer that such a program would have (the "cp lead": no
-writer can lead by more).
+does nothing, which together make up the pxftool column; and the save floor
+(save_floor): a static program that computes nothing, only reads the source
+and puts as many bytes as pxftool wrote over the old file through a renamed
+temporary file, as the writers do. Its time is the least any program pays
+for its start and that I/O on this disk, and its lead over the faster peer
+(the "floor lead") the most that any writer can have.
 
-usage: bench.py PXFTOOL WRITERS_BENCH PICTURE.ppm PICTURE.pgm [--runs N]
+usage: bench.py PXFTOOL WRITERS_BENCH SAVE_FLOOR PICTURE.ppm PICTURE.pgm [--runs N]
 """
 import os
 import shutil
@@ -114,9 +115,9 @@ def main():
         i = argv.index('--runs')
         runs = int(argv[i + 1])
         del argv[i:i + 2]
-    if len(argv) != 4:
+    if len(argv) != 5:
         sys.exit(__doc__)
-    tool, writers, ppm, pgm = (os.path.abspath(a) for a in argv)
+    tool, writers, floor, ppm, pgm = (os.path.abspath(a) for a in argv)
     convert = convert_program()
     for program in ('pnmtotiff', 'ppmtopcx', 'pamtotga', 'pnmtops', 'pngtopnm'):
         if not shutil.which(program):
@@ -130,24 +131,25 @@ def main():
         start = statistics.median(seconds([tool], check=False) for _ in range(runs))
         print('%d runs each, median wall time of the whole process, in ms' % runs)
         print('pxftool start-up alone (no work): %.1f ms' % (1000 * start))
-        print('%-18s %9s %12s %9s %8s %11s %6s %8s' % ('format', 'pxftool', 'ImageMagick',
-                                                       'netpbm', 'lead', 'in-process', 'cp',
-                                                       'cp lead'))
+        print('%-18s %9s %12s %9s %8s %11s %6s %11s' % ('format', 'pxftool', 'ImageMagick',
+                                                        'netpbm', 'lead', 'in-process', 'floor',
+                                                        'floor lead'))
         met = 0
         for code, name, source, im_args, pbm_args in FORMATS:
-            times = {'pxftool': [], 'im': [], 'netpbm': [], 'cp': []}
+            times = {'pxftool': [], 'im': [], 'netpbm': [], 'floor': []}
             for _ in range(runs):
                 times['pxftool'].append(seconds([tool, 'export', source, 'px.out', str(code)]))
                 times['im'].append(seconds([convert] + im_args))
                 times['netpbm'].append(seconds(pbm_args, 'pbm.out'))
-                times['cp'].append(seconds(['cp', 'px.out', 'cp.out']))
-            px, im, pbm, cp = (statistics.median(times[k])
-                               for k in ('pxftool', 'im', 'netpbm', 'cp'))
+                size = str(os.path.getsize('px.out'))
+                times['floor'].append(seconds([floor, source, size, 'floor.out']))
+            px, im, pbm, fl = (statistics.median(times[k])
+                               for k in ('pxftool', 'im', 'netpbm', 'floor'))
             lead = min(im, pbm) / px
             met += lead >= TARGET
-            print('%2d %-15s %9.1f %12.1f %9.1f %7.1fx %11.2f %6.1f %7.1fx%s' %
-                  (code, name, 1000 * px, 1000 * im, 1000 * pbm, lead, inside[code], 1000 * cp,
-                   min(im, pbm) / cp, '' if lead >= TARGET else '  (below %gx)' % TARGET))
+            print('%2d %-15s %9.1f %12.1f %9.1f %7.1fx %11.2f %6.1f %10.1fx%s' %
+                  (code, name, 1000 * px, 1000 * im, 1000 * pbm, lead, inside[code], 1000 * fl,
+                   min(im, pbm) / fl, '' if lead >= TARGET else '  (below %gx)' % TARGET))
         print('%d of %d writers at least %gx faster than the faster peer' %
               (met, len(FORMATS), TARGET))
     finally:

@@ -17,8 +17,8 @@ while [[ $# -gt 0 ]]; do
 done
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target pxftool export_writers_bench -j4 >/dev/null
+cmake --build "$build" --target pxftool export_writers_bench export_save_floor -j4 >/dev/null
 
 exec /usr/bin/python3 "$root/bench/export/bench.py" "$build/bin/pxftool" \
-    "$build/bin/export_writers_bench" "$pictures/scan800x1280.ppm" \
+    "$build/bin/export_writers_bench" "$build/bin/export_save_floor" "$pictures/scan800x1280.ppm" \
     "$pictures/scan800x1280.pgm" "${args[@]}"
