@@ -480,8 +480,9 @@ TEST_F(ScanrEmuFault, PortThatCannotBeOpened) {
         PixTest_ClearTranscript();
         EXPECT_LT(Prescan({0, 0, 200, 320}), 0);
         EXPECT_EQ(Boxes(), c.boxes);
-        if (held >= 0)
+        if (held >= 0) {
             EXPECT_EQ(CloseComm(held), 0) << "the driver closed a port it had not opened";
+        }
         ExpectCleanEnd(blocks);
     }
 }
