@@ -93,6 +93,9 @@ def prepare(tool, ppm, pgm):
 
 
 def seconds(args, stdout=None, check=True):
+    # Each run starts with the disk idle: the previous program's writes
+    # still going out would slow the next program's I/O.
+    os.sync()
     start = time.perf_counter()
     if check:
         run(args, stdout)
