@@ -10,9 +10,13 @@
  * the function comes also built for processors that have one (SSSE3),
  * chosen when the program is loaded. */
 #if defined(__x86_64__)
-__attribute__((target_clones("ssse3", "default")))
+#define ALSO_FOR_SSSE3 __attribute__((target_clones("ssse3", "default")))
+#else
+#define ALSO_FOR_SSSE3
 #endif
-uint8_t* RGBL_RGBT_BUF(uint8_t* target, const uint8_t* source, const RGBLDesc* desc) {
+
+ALSO_FOR_SSSE3 uint8_t* RGBL_RGBT_BUF(uint8_t* target, const uint8_t* source,
+                                      const RGBLDesc* desc) {
     const uint32_t w = desc->width;
     if (w == 0)
         return target;

@@ -35,7 +35,8 @@
 #define RULE_Y_HEIGHT 426
 
 /* A ruler's resource bytes. */
-template <int Width, int Height> using RuleBitmap = std::array<BYTE, RULE_HDR_SIZE + Width * Height>;
+template <int Width, int Height>
+using RuleBitmap = std::array<BYTE, RULE_HDR_SIZE + Width * Height>;
 using RuleX = RuleBitmap<RULE_X_WIDTH, RULE_X_HEIGHT>;
 using RuleY = RuleBitmap<RULE_Y_WIDTH, RULE_Y_HEIGHT>;
 

@@ -575,21 +575,20 @@ void hex_digits_of_component(HexDigits* digits, const uint8_t* palette, int c) {
 }
 
 uint8_t* put_hex_line(uint8_t* out, const uint8_t* bytes, uint32_t count, const HexDigits* digits) {
-    uint32_t i = 0;
     if (digits == nullptr) {
         put_own_digits(out, bytes, count);
-    } else {
-        /* Four pairs stored as one word. */
-        for (; i + 4 <= count; i += 4) {
-            const uint64_t pairs = hex_pair(*digits, bytes[i]) |
-                                   hex_pair(*digits, bytes[i + 1]) << 16 |
-                                   hex_pair(*digits, bytes[i + 2]) << 32 |
-                                   hex_pair(*digits, bytes[i + 3]) << 48;
-            store_le64(out + 2 * i, pairs);
-        }
-        for (; i < count; ++i)
-            std::memcpy(out + 2 * i, digits->pair[bytes[i]], 2);
+        return put_crlf(out + 2 * count);
     }
+    /* Four pairs stored as one word. */
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const uint64_t pairs = hex_pair(*digits, bytes[i]) | hex_pair(*digits, bytes[i + 1]) << 16 |
+                               hex_pair(*digits, bytes[i + 2]) << 32 |
+                               hex_pair(*digits, bytes[i + 3]) << 48;
+        store_le64(out + 2 * i, pairs);
+    }
+    for (; i < count; ++i)
+        std::memcpy(out + 2 * i, digits->pair[bytes[i]], 2);
     return put_crlf(out + 2 * count);
 }
 
