@@ -121,9 +121,22 @@ class SerialPty : public ::testing::Test {
 TEST_F(SerialPty, OpensRawAndDropsWhatCameBefore) {
     ASSERT_EQ(PixSerial_Close(port_), PIXSER_OK);
     port_ = nullptr;
+    // Another holder of the line keeps its input queue and tells when the
+    // bytes are there; it reads by bytes while they come, then has the
+    // line settings back that the port must change.
+    const int holder = ::open(pty_.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(holder, &before), 0);
+    termios by_bytes = before;
+    by_bytes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    ASSERT_EQ(tcsetattr(holder, TCSANOW, &by_bytes), 0);
     pty_.send("stale");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pollfd arrived{holder, POLLIN, 0};
+    ASSERT_EQ(::poll(&arrived, 1, 10000), 1) << "the bytes did not reach the line";
+    ASSERT_EQ(tcsetattr(holder, TCSANOW, &before), 0);
     ASSERT_EQ(PixSerial_Open(pty_.slave().c_str(), 64, &port_), PIXSER_OK);
+    ::close(holder);
     EXPECT_EQ(PixSerial_WaitInput(port_, 1, 50), 0);
 
     const termios t = pty_.slave_termios();
