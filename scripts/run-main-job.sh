@@ -68,10 +68,11 @@ echo "main job: wrote $out/scan.pxf, scan.png, scan.tif, scan.pcx and scan.tga"
 # pseudo-terminal, which it names on its first line; it ends with the job.
 emu_pid=
 trap '[[ -n $emu_pid ]] && kill "$emu_pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
+: >"$out/jx100-emu.out" # there before the emulator starts, so it can be read at once
 "$build/bin/jx100-emu" >"$out/jx100-emu.out" 2>"$out/jx100-emu.err" &
 emu_pid=$!
 pty=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     pty=$(awk '$1 == "PTY" { print $2 }' "$out/jx100-emu.out")
     [[ -n $pty ]] && break
     kill -0 "$emu_pid" 2>/dev/null || break
@@ -113,19 +114,18 @@ else
     # driver's default), shown in the view window.
     cat >"$session/main-job.script" <<'SCRIPT'
 wait window " Pixora 100 "
-wait 100
 screenshot "pixora-about.png"
 click active "&Continue"
 menu " Pixora 100 " "&File" "Sca&n"
 wait window "Scan Control"
 click "Scan Control" "&Prescan"
-wait 200
+# SERSCAN's window is there while the driver waits for the transfer.
+wait gone "VidoDude" 60000
 drag " Pixora 100 " #1 20 30 170 260
-wait 200
 screenshot "pixora-prescan.png"
 click "Scan Control" "&Scan"
 answer OK
-wait 500
+wait gone "VidoDude" 60000
 expect no window "Scan Control"
 screenshot "pixora-scan.png"
 menu " Pixora 100 " "&File" "E&xit"

@@ -20,11 +20,13 @@ trap cleanup EXIT
 cd "$work"
 printf '[scanr]\nsdv=scanr.sdv\n' >WIN.INI
 
-# The emulator announces its pseudo-terminal on its first line.
+# The emulator announces its pseudo-terminal on its first line. The file
+# is there before it starts, so that it can be read at once.
+: >emu.out
 "$build/bin/jx100-emu" >emu.out 2>emu.err &
 emu_pid=$!
 pty=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   pty=$(awk '$1 == "PTY" { print $2 }' emu.out)
   [[ -n $pty ]] && break
   kill -0 "$emu_pid" 2>/dev/null || break
