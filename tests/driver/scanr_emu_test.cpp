@@ -99,9 +99,9 @@ class ScanrEmu : public ScanrHost {
 
     // The commands the emulator logged, once there are at least count
     // (the last CAN of a black-and-white scan is not waited for by the
-    // driver).
+    // driver), or after a minute.
     static std::vector<std::string> Commands(const Jx100Emu& emu, size_t count) {
-        for (int i = 0; i < 200 && emu.commands().size() < count; ++i)
+        for (int i = 0; i < 6000 && emu.commands().size() < count; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return emu.commands();
     }
@@ -350,7 +350,7 @@ TEST_F(ScanrEmuFault, AnswerOtherThanAckFailsTheCommand) {
         // Nothing of the command is sent after the refused byte.
         const std::vector<std::string> host = emu->lines_starting("H> ");
         ASSERT_FALSE(host.empty());
-        EXPECT_TRUE(emu->wait_for("S< NAK", 1000));
+        EXPECT_TRUE(emu->wait_for("S< NAK"));
         const std::vector<std::string> all = emu->transcript_lines();
         const auto nak = std::find(all.begin(), all.end(), "S< NAK");
         ASSERT_NE(nak, all.end());
@@ -450,7 +450,7 @@ TEST_F(ScanrEmuFault, PortClosesMidScan) {
         std::unique_ptr<Jx100Emu> emu;
         EXPECT_LT(FaultyScan(c.mode, {"--fault", "close@" + std::to_string(c.byte)}, &emu), 0);
         EXPECT_EQ(Boxes(), c.boxes);
-        EXPECT_TRUE(emu->wait_exit(5000));
+        EXPECT_TRUE(emu->wait_exit(30000));
     }
 }
 

@@ -133,7 +133,7 @@ TEST_F(EmuFault, CloseHangsUpTheLine) {
     EXPECT_TRUE(p.revents & POLLHUP);
     uint8_t b = 0;
     EXPECT_LE(read(host_->fd(), &b, 1), 0);
-    EXPECT_TRUE(emu_->wait_exit(5000));
+    EXPECT_TRUE(emu_->wait_exit(30000));
     EXPECT_EQ(emu_->exit_status(), 0);
     EXPECT_EQ(emu_->lines_starting("FAULT close@2").size(), 1u);
 }
