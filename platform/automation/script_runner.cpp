@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "automation/idle.h"
+#include "automation/paint_check.h"
 #include "automation/transcript.h"
 #include "kernel/env.h"
 #include "pixplat/menu.h"
@@ -146,7 +147,29 @@ void ScriptRunner::end(int status, const std::string& message) {
         exit_with(status, message);
 }
 
+// The painting check: the line of the step whose effects were just
+// painted, and where the pictures go (beside the script).
+bool ScriptRunner::painting_checked() {
+    if (!paint_check_on() || steps_.empty())
+        return true;
+    const bool before_first = next_ == 0;
+    const int line = steps_[before_first ? 0 : next_ - 1].line;
+    std::string prefix = name_;
+    if (const size_t dot = prefix.rfind('.');
+        dot != std::string::npos && prefix.find('/', dot) == std::string::npos)
+        prefix.resize(dot);
+    prefix += ".line" + std::to_string(line);
+    const std::string failure = check_painting(prefix, next_ >= steps_.size());
+    if (failure.empty())
+        return true;
+    end(1, name_ + ":" + std::to_string(line) + ": " +
+               (before_first ? "before this step, " : "after this step, ") + failure);
+    return false;
+}
+
 void ScriptRunner::turn() {
+    if (!painting_checked())
+        return;
     if (next_ >= steps_.size()) {
         end(0, {});
         return;

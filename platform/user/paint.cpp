@@ -140,6 +140,18 @@ LRESULT dispatch_paint(WNDPROC proc, const MSG& msg) {
     return r;
 }
 
+void repaint_everything() {
+    invalidate_all(tree().desktop());
+    const size_t limit = 4 * tree().preorder(tree().desktop()).size() + 16;
+    for (size_t i = 0; i < limit; ++i) {
+        const std::optional<MSG> msg = next_paint(MessageFilter{});
+        if (!msg)
+            return;
+        if (const Wnd* w = tree().find(msg->hwnd); w != nullptr && w->proc != nullptr)
+            dispatch_paint(w->proc, *msg);
+    }
+}
+
 } // namespace pix
 
 using pix::Area;

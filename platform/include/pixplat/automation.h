@@ -102,6 +102,18 @@ PIXAPI int64_t pixel(int screen_x, int screen_y);
 /* Writes the screen as a PNG. */
 PIXAPI bool screenshot(const char* png_path);
 
+/* ---- The painting check ---------------------------------------------------
+ * Once the queue is idle, the screen as painted step by step must equal the
+ * screen that painting every window afresh gives (the cursor aside; not
+ * while a mouse button is held). PIXORA_CHECK_PAINT=1 makes the scenario
+ * runner check before every step and at the end. check_painting compares
+ * now, when anything was drawn since the last comparison (always when
+ * forced), and leaves the fresh screen on the screen; on a difference it
+ * returns what differs and where, having written PREFIX-painted.png,
+ * PREFIX-fresh.png and PREFIX-diff.png. Empty when the screens agree. */
+PIXAPI bool paint_check_on(void);
+PIXAPI std::string check_painting(const std::string& picture_prefix, bool forced = false);
+
 /* ---- Scenario scripts -----------------------------------------------------
  * Runs the script text (the language of platform/automation/SCRIPT.md) from
  * the application's idle turns. When it ends, finish is called with the
