@@ -171,20 +171,10 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* ps) {
     w->invalid.clear();
     w->erase = false;
     // Unless it clips them, the window paints over its children: those in
-    // the area paint again after it, also when one has painted itself at
-    // once since the area became invalid.
-    if ((w->style & WS_CLIPCHILDREN) == 0) {
-        for (Wnd* c : w->children) {
-            if (!c->visible())
-                continue;
-            Region over = update;
-            over.intersect(c->rect);
-            if (over.empty())
-                continue;
-            over.offset(-c->client.left, -c->client.top);
-            pix::invalidate_client(c, over, true);
-        }
-    }
+    // the area paint again after it, frames included, also when one has
+    // painted itself at once since the area became invalid.
+    if ((w->style & WS_CLIPCHILDREN) == 0)
+        pix::invalidate_children_under(w, update, true);
     HDC dc = pix::make_window_dc(wnd, Area::Client, &update);
     if (dc == 0)
         return 0;

@@ -52,12 +52,15 @@ void invalidate_client(Wnd* w, const Region& client_area, bool erase) {
     w->invalid.unite(r);
     if (erase)
         w->erase = true;
-    if ((w->style & WS_CLIPCHILDREN) != 0)
-        return;
+    if ((w->style & WS_CLIPCHILDREN) == 0)
+        invalidate_children_under(w, r, erase);
+}
+
+void invalidate_children_under(Wnd* w, const Region& client_area, bool erase) {
     for (Wnd* c : w->children) {
         if (!c->visible())
             continue;
-        Region over = r;
+        Region over = client_area;
         over.intersect(c->rect);
         if (over.empty())
             continue;

@@ -17,6 +17,9 @@ struct Wnd;
 // the client area). Children whose parent draws over them (no
 // WS_CLIPCHILDREN) get the part that covers them, frame included.
 void invalidate_client(Wnd* w, const Region& client_area, bool erase);
+// The children under a part of w's client area that w paints over: the
+// part that covers each, frame included.
+void invalidate_children_under(Wnd* w, const Region& client_area, bool erase);
 // The whole window: frame, client area and every child.
 void invalidate_all(Wnd* w);
 // Only the frame.
