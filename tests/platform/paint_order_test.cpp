@@ -52,4 +52,31 @@ TEST_F(PaintOrderTest, BorderOfAChildPaintedBeforeItsParentIsDrawnAgainAfterIt) 
     EXPECT_EQ(pixauto::check_painting(pictures.prefix(), true), "");
 }
 
+// Controls inside a group box are created after it and lie below it; a
+// group box paints its whole rectangle. A text painted at once (set
+// during a prescan) while the box still had a paint to come, and an edit
+// field's border, paint again after the box, as they do when everything
+// is painted afresh.
+TEST_F(PaintOrderTest, ControlsBelowAGroupBoxPaintAgainAfterIt) {
+    const HWND dlg = top("D", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+    const HWND box = CreateWindow("Button", "Area", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10,
+                                  200, 120, dlg, static_cast<HMENU>(100), 0, nullptr);
+    const HWND size = CreateWindow("Static", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 30, 40, 80, 16,
+                                   dlg, static_cast<HMENU>(200), 0, nullptr);
+    CreateWindow("Edit", "0.00", WS_CHILD | WS_VISIBLE | WS_BORDER, 30, 80, 80, 20, dlg,
+                 static_cast<HMENU>(800), 0, nullptr);
+    pump();
+    InvalidateRect(box, nullptr, TRUE);
+    SetWindowText(size, "4.00");
+    pump();
+    int dark = 0;
+    for (int y = 40; y < 56; ++y)
+        for (int x = 30; x < 110; ++x)
+            dark += pixel(x, y) == RGB(0, 0, 0) ? 1 : 0;
+    EXPECT_GT(dark, 10) << "the text is on the screen";
+    EXPECT_EQ(pixel(30, 90), RGB(0, 0, 0)) << "the edit field's border";
+    const PictureDir pictures;
+    EXPECT_EQ(pixauto::check_painting(pictures.prefix(), true), "");
+}
+
 } // namespace
