@@ -175,6 +175,15 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* ps) {
     // painted itself at once since the area became invalid.
     if ((w->style & WS_CLIPCHILDREN) == 0)
         pix::invalidate_children_under(w, update, true);
+    // So do the siblings below it that it paints over (the controls that
+    // lie in a group box).
+    Region drawn = pix::visible_region(w, Area::Client, (w->style & WS_CLIPCHILDREN) != 0);
+    Region screen_update = update;
+    int ox, oy;
+    pix::client_origin(w, ox, oy);
+    screen_update.offset(ox, oy);
+    drawn.intersect(screen_update);
+    pix::invalidate_siblings_below(w, drawn);
     HDC dc = pix::make_window_dc(wnd, Area::Client, &update);
     if (dc == 0)
         return 0;
