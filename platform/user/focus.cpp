@@ -140,17 +140,23 @@ HWND Focus::set_focus(HWND wnd) {
         }
     }
     const HWND prev = focus_;
+    // The focus moves before the old window is told: it repaints without
+    // its caret and selection, and what it asks of GetFocus is the truth.
     // A window that moves the focus while it is losing it is not told a
-    // second time (that would recurse without end).
-    if (prev != 0 && prev != losing_ && tree().find(prev) != nullptr) {
-        const HWND outer = losing_;
+    // second time (that would recurse without end), nor is the window
+    // still waiting for its WM_SETFOCUS told that it lost it.
+    focus_ = wnd;
+    if (prev != 0 && prev != losing_ && prev != arriving_ && tree().find(prev) != nullptr) {
+        const HWND outer_losing = losing_, outer_arriving = arriving_;
         losing_ = prev;
+        arriving_ = wnd;
         SendMessage(prev, WM_KILLFOCUS, wnd, 0);
-        losing_ = outer;
+        losing_ = outer_losing;
+        arriving_ = outer_arriving;
     }
-    // The old window may have moved the focus elsewhere itself; if it only
-    // dropped it (or went away), the focus goes on to the new window.
-    if (focus_ != prev && focus_ != 0)
+    // The old window may have moved the focus elsewhere itself; if it
+    // only dropped it, the focus goes on to the new window.
+    if (focus_ != wnd && focus_ != 0)
         return old;
     if (wnd != 0 && tree().find(wnd) == nullptr)
         wnd = 0;
