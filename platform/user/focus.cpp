@@ -42,10 +42,15 @@ bool can_be_activated(const Wnd* w) {
     return w != nullptr && is_top_level(w) && is_shown(w) && takes_input(w) && !w->destroying;
 }
 
-// The window to activate when `leaving` stops being active.
+// The window to activate when `leaving` stops being active: the one that
+// was active before it (a status window that came and went hands the
+// activation back to the dialog it came over), else its owner, else the
+// topmost.
 HWND next_active(Wnd* leaving) {
-    if (Wnd* o = tree().find(leaving->owner); can_be_activated(o) && !o->iconic())
-        return o->handle;
+    for (HWND h : {leaving->activated_after, leaving->owner})
+        if (Wnd* w = tree().find(h);
+            w != leaving && can_be_activated(w) && !w->iconic() && !owned_by(w, leaving))
+            return w->handle;
     HWND iconic_choice = 0;
     for (HWND h : tree().top_levels()) {
         Wnd* w = tree().find(h);
@@ -111,6 +116,7 @@ void Focus::activate(HWND wnd, int how) {
         send_activate_app(TRUE);
     if ((n = tree().find(wnd)) == nullptr)
         return;
+    n->activated_after = old;
     {
         Exposure exposure;
         raise_with_owned(n);
