@@ -25,6 +25,10 @@ namespace pixauto {
 PIXAPI HWND find_window(const char* title, const char* class_name = nullptr);
 /* A visible top-level window of the class, or 0. */
 PIXAPI HWND find_window_by_class(const char* class_name);
+/* A window shown on the screen by title and/or class (null: any): the
+ * top-level windows first, then the child windows below them (a view
+ * window inside the main window), parents before children. */
+PIXAPI HWND find_shown_window(const char* title, const char* class_name = nullptr);
 /* A window anywhere below parent (0: every top-level window) by control
  * id, or by text (class null: any). */
 PIXAPI HWND find_control(HWND parent, int id);
@@ -69,6 +73,9 @@ PIXAPI void press_key(int vk, unsigned modifiers = 0);
  * "Alt+F", "F10", "Ctrl+C", "Left", "Space", "A". False for a name it does
  * not know. */
 PIXAPI bool press_key_named(const char* key_name);
+/* Presses (down true) or lets go of the modifier keys, so that mouse
+ * actions between the two calls happen with them held. */
+PIXAPI void hold_modifiers(unsigned modifiers, bool down);
 /* The virtual key and modifiers of a key name; false when unknown. */
 PIXAPI bool parse_key(const char* key_name, int* vk, unsigned* modifiers);
 
