@@ -227,6 +227,12 @@ bool drag(HWND wnd, POINT from, POINT to, int steps) {
     return true;
 }
 
+void close_host_window(void) {
+    InputEvent e;
+    e.kind = Kind::Quit;
+    pix::inject_input(e);
+}
+
 void type_text(const char* text) {
     if (text == nullptr)
         return;

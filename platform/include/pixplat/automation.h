@@ -62,6 +62,10 @@ PIXAPI bool right_click(HWND wnd);
  * there; client coordinates of wnd (0: screen pixels). */
 PIXAPI bool drag(HWND wnd, POINT from, POINT to, int steps = 4);
 
+/* Closes the host window as a user does with its close button (the SDL2
+ * window's): the platform asks the main window to close. */
+PIXAPI void close_host_window(void);
+
 /* ---- The keyboard ---------------------------------------------------------
  * Each character as key down, character, key up (Shift held for capitals
  * and shifted signs). '\n' types Enter. */
