@@ -65,23 +65,6 @@ int switch_speed(JxLink* link, bool fast) {
     return 0;
 }
 
-/* Identification: the reply must be a version 1.0 ROM of revision B or
- * later. */
-JxStep identify(JxLink* link) {
-    link->wait_limit = JX_SHORT_LIMIT;
-    if (send_command(link, "M") < 0)
-        return JX_FAIL_IDENTIFY;
-    std::memset(link->rom, 0, sizeof link->rom);
-    if (JxTimedRead(link, reinterpret_cast<uint8_t*>(link->rom), JX_IDENT_SIZE) < 0)
-        return JX_FAIL_NO_IDENT;
-    tell(link, JX_NOTE_ROM_VERSION, 0, 0);
-    if (std::memcmp(link->rom, ROM_ID, ROM_ID_LEN) != 0)
-        return JX_FAIL_NOT_V10;
-    if (static_cast<unsigned char>(link->rom[ROM_ID_LEN]) < 'B')
-        return JX_FAIL_OLD_ROM;
-    return JX_OK;
-}
-
 } // namespace
 
 void JxInitLink(JxLink* link, int port, uint32_t (*now_ms)(void)) {
@@ -132,8 +115,23 @@ void JxSendPlain(JxLink* link, uint8_t byte) {
     SerSendByte(link->port, byte);
 }
 
+JxStep JxIdentify(JxLink* link, uint32_t limit) {
+    link->wait_limit = limit;
+    if (send_command(link, "M") < 0)
+        return JX_FAIL_IDENTIFY;
+    std::memset(link->rom, 0, sizeof link->rom);
+    if (JxTimedRead(link, reinterpret_cast<uint8_t*>(link->rom), JX_IDENT_SIZE) < 0)
+        return JX_FAIL_NO_IDENT;
+    tell(link, JX_NOTE_ROM_VERSION, 0, 0);
+    if (std::memcmp(link->rom, ROM_ID, ROM_ID_LEN) != 0)
+        return JX_FAIL_NOT_V10;
+    if (static_cast<unsigned char>(link->rom[ROM_ID_LEN]) < 'B')
+        return JX_FAIL_OLD_ROM;
+    return JX_OK;
+}
+
 JxStep JxSetup(JxLink* link, const JxScan* scan) {
-    const JxStep id = identify(link);
+    const JxStep id = JxIdentify(link, JX_SHORT_LIMIT);
     if (id != JX_OK)
         return id;
 

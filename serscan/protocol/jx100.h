@@ -107,6 +107,11 @@ int JxTimedRead(JxLink* link, uint8_t* buf, int count);
 /* Sends one byte without waiting for an answer. */
 void JxSendPlain(JxLink* link, uint8_t byte);
 
+/* Identification within limit milliseconds a byte and for the reply: the
+ * scanner must answer as a version 1.0 ROM of revision B or later.
+ * Returns JX_OK or the step that failed. */
+JxStep JxIdentify(JxLink* link, uint32_t limit);
+
 /* The set-up sequence on a line at 9600 baud: identification, light,
  * frame, mode, resolution, interface speed (the host's line follows the
  * scanner's), and for black and white the thresholds and the polarity.
