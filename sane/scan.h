@@ -36,6 +36,8 @@ class Scan {
     const Frame& frame() const { return settings_.frame; }
 
   private:
+    static bool stopped(void* ctx);
+    static void note(void* ctx, JxNote note, int a, int b);
     SANE_Status fail(const char* what);
     SANE_Status next_line();
     void store_plane_row(const uint8_t* data);
@@ -52,6 +54,7 @@ class Scan {
     std::vector<uint8_t> line_;   // one line of the frame
     size_t line_pos_ = 0;         // bytes of line_ delivered
     size_t line_len_ = 0;         // bytes of line_ ready
+    bool excess_ = false;         // the scanner sent more than it was asked for
 };
 
 // The clock of the protocol's wait limits, in milliseconds
