@@ -12,30 +12,6 @@ namespace {
 
 uint32_t time_scale = 1;
 
-bool Stopped(void* ctx) {
-    return static_cast<const std::atomic<bool>*>(ctx)->load();
-}
-
-void Note(void*, JxNote note, int a, int b) {
-    switch (note) {
-    case JX_NOTE_NO_ANSWER:
-        Dbg(3, "the scanner answered a command byte with 0");
-        break;
-    case JX_NOTE_NAK:
-        Dbg(3, "the scanner answered a command byte with 0x%02x instead of ACK", a);
-        break;
-    case JX_NOTE_EXCESS:
-        Dbg(3, "%d bytes waiting where %d were due", a, b);
-        break;
-    case JX_NOTE_READ_FAILED:
-        Dbg(3, "read %d of %d bytes", a, b);
-        break;
-    case JX_NOTE_ROM_VERSION:
-    case JX_NOTE_SPEED:
-        break;
-    }
-}
-
 const char* StepText(JxStep step) {
     switch (step) {
     case JX_OK:
@@ -72,6 +48,32 @@ void ClockInit() {
     const char* text = std::getenv("PIXORA_TIME_SCALE");
     const long scale = text != nullptr ? std::strtol(text, nullptr, 10) : 1;
     time_scale = scale >= 1 && scale <= 1000000 ? static_cast<uint32_t>(scale) : 1;
+}
+
+bool Scan::stopped(void* ctx) {
+    return static_cast<Scan*>(ctx)->stop_->load();
+}
+
+void Scan::note(void* ctx, JxNote note, int a, int b) {
+    switch (note) {
+    case JX_NOTE_NO_ANSWER:
+        Dbg(3, "the scanner answered a command byte with 0");
+        break;
+    case JX_NOTE_NAK:
+        Dbg(3, "the scanner answered a command byte with 0x%02x instead of ACK", a);
+        break;
+    case JX_NOTE_EXCESS:
+        // The scanner sends nothing unasked: more than a reply is a fault.
+        Dbg(3, "%d bytes waiting where %d were due", a, b);
+        static_cast<Scan*>(ctx)->excess_ = true;
+        break;
+    case JX_NOTE_READ_FAILED:
+        Dbg(3, "read %d of %d bytes", a, b);
+        break;
+    case JX_NOTE_ROM_VERSION:
+    case JX_NOTE_SPEED:
+        break;
+    }
 }
 
 uint32_t ClockMs() {
@@ -114,9 +116,10 @@ SANE_Status Scan::start(const char* device, const ScanSettings& settings) {
     if (opened != SANE_STATUS_GOOD)
         return opened;
     JxInitLink(&link_, port_.number(), ClockMs);
-    link_.stopped = Stopped;
-    link_.note = Note;
-    link_.ctx = const_cast<std::atomic<bool>*>(stop_);
+    link_.stopped = stopped;
+    link_.note = note;
+    link_.ctx = this;
+    excess_ = false;
 
     // The scanner's frame is in 1/50 inch, halved on the way.
     JxScan scan;
@@ -211,6 +214,8 @@ SANE_Status Scan::next_line() {
         }
         if (JxReadLine(&link_, &transfer_, reply_.data()) < 0)
             return fail("a line did not come in time");
+        if (excess_)
+            return fail("more bytes came than a line reply holds");
         const uint8_t* data = reply_.data() + JX_LINE_HEAD;
         if (settings_.frame.kind == ScanKind::Color && transfer_.plane < 2)
             store_plane_row(data);

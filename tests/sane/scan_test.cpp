@@ -109,9 +109,9 @@ TEST_P(SaneLikeSerscan, HoldsTheSamePixels) {
 
     const scan_ref::Window& w = s.window;
     const int mode = m.kind == Kind::Color ? 0 : m.kind == Kind::Gray ? 1 : 3;
-    const scan_ref::Args a = {2 * w.left, 2 * w.width, 2 * w.top, 2 * w.height, mode, 1,
-                              m.gamma,    256,         1,         0,            !m.negative,
-                              m.threshold};
+    const scan_ref::Args a = {2 * w.left, 2 * w.width, 2 * w.top,   2 * w.height,
+                              mode,       1,           m.gamma,     256,
+                              1,          0,           !m.negative, m.threshold};
     const SerscanRun serscan =
         RunSerscan(a.argv(), {"PIXORA_COM1=" + emu_->pty(), "PIXORA_TIME_SCALE="});
     ASSERT_EQ(serscan.status, 0) << serscan.out;
