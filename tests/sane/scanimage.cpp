@@ -48,8 +48,13 @@ std::vector<std::string> SaneEnvironment(const std::string& dir,
     for (const std::string& line : conf_lines)
         conf << line << "\n";
     // No ":" at the end: the system's own configuration stays out.
-    return {"SANE_CONFIG_DIR=" + dir, std::string("LD_LIBRARY_PATH=") + PIXORA_SANE_DIR,
-            "SANE_DEBUG_PIXORA=1"};
+    std::vector<std::string> env = {"SANE_CONFIG_DIR=" + dir,
+                                    std::string("LD_LIBRARY_PATH=") + PIXORA_SANE_DIR,
+                                    "SANE_DEBUG_PIXORA=1"};
+#ifdef PIXORA_SANE_PRELOAD
+    env.push_back(std::string("LD_PRELOAD=") + PIXORA_SANE_PRELOAD);
+#endif
+    return env;
 }
 
 Scanimage::Scanimage(const std::vector<std::string>& args, const std::vector<std::string>& env) {
