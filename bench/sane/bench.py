@@ -21,7 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'serscan'))
-from bench import wire_seconds  # noqa: E402
+from bench import report, wire_seconds  # noqa: E402
 
 WIRE_TOLERANCE = 0.01
 CPU_SHARE = 0.03
@@ -79,24 +79,12 @@ def main():
     ap.add_argument('--pace', type=float, default=1.0)
     ap.add_argument('--runs', type=int, default=1)
     a = ap.parse_args()
-
-    print('full-bed colour scan, 100 dpi, 57600 baud, scanimage, emulator --pace %g' % a.pace)
-    print('%4s %10s %10s %10s %9s %9s %8s %8s' %
-          ('run', 'host B', 'scanner B', 'file B', 'wire s', 'wall s', 'wall/wire', 'cpu %'))
-    ok = True
-    for i in range(a.runs):
-        r = run_once(os.path.abspath(a.lib_dir), os.path.abspath(a.emu), a.pace)
-        wire = r['wire'] / a.pace if a.pace > 0 else r['wire']
-        ratio = r['wall'] / wire
-        share = r['cpu'] / r['wall']
-        print('%4d %10d %10d %10d %9.2f %9.2f %8.4f %7.2f%%' %
-              (i + 1, r['host'], r['scanner'], r['size'], wire, r['wall'], ratio, share * 100))
-        print('     scanimage cpu %.3f s (user + system)' % r['cpu'])
-        if abs(ratio - 1.0) > WIRE_TOLERANCE or share >= CPU_SHARE:
-            ok = False
-    print('targets: wall within %d %% of wire time, cpu under %d %% of wall: %s' %
-          (WIRE_TOLERANCE * 100, CPU_SHARE * 100, 'met' if ok else 'MISSED'))
-    return 0 if ok else 1
+    lib_dir = os.path.abspath(a.lib_dir)
+    emu = os.path.abspath(a.emu)
+    return report(
+        'full-bed colour scan, 100 dpi, 57600 baud, scanimage, emulator --pace %g' % a.pace,
+        'scanimage', lambda pace: run_once(lib_dir, emu, pace), a.pace, a.runs, WIRE_TOLERANCE,
+        CPU_SHARE)
 
 
 if __name__ == '__main__':

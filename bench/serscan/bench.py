@@ -104,6 +104,30 @@ def run_once(serscan, emu, pace):
     return dict(wall=wall, wire=wire, cpu=cpu, host=host, scanner=scanner, size=size)
 
 
+def report(title, program, run_once, pace, runs, tolerance, cpu_share):
+    """Runs the scan runs times and prints each run against the targets;
+    run_once(pace) gives a run's figures. Returns the exit status."""
+    print(title)
+    print('%4s %10s %10s %10s %9s %9s %8s %8s' %
+          ('run', 'host B', 'scanner B', 'file B', 'wire s', 'wall s', 'wall/wire', 'cpu %'))
+    ok = True
+    for i in range(runs):
+        r = run_once(pace)
+        # The emulator paced at MULT times the line rate: the wire time
+        # scales with it.
+        wire = r['wire'] / pace if pace > 0 else r['wire']
+        ratio = r['wall'] / wire
+        share = r['cpu'] / r['wall']
+        print('%4d %10d %10d %10d %9.2f %9.2f %8.4f %7.2f%%' %
+              (i + 1, r['host'], r['scanner'], r['size'], wire, r['wall'], ratio, share * 100))
+        print('     %s cpu %.3f s (user + system)' % (program, r['cpu']))
+        if abs(ratio - 1.0) > tolerance or share >= cpu_share:
+            ok = False
+    print('targets: wall within %d %% of wire time, cpu under %d %% of wall: %s' %
+          (tolerance * 100, cpu_share * 100, 'met' if ok else 'MISSED'))
+    return 0 if ok else 1
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('serscan')
@@ -111,26 +135,11 @@ def main():
     ap.add_argument('--pace', type=float, default=1.0)
     ap.add_argument('--runs', type=int, default=1)
     a = ap.parse_args()
-
-    print('full-bed colour scan, 100 dpi, 57600 baud, emulator --pace %g' % a.pace)
-    print('%4s %10s %10s %10s %9s %9s %8s %8s' %
-          ('run', 'host B', 'scanner B', 'file B', 'wire s', 'wall s', 'wall/wire', 'cpu %'))
-    ok = True
-    for i in range(a.runs):
-        r = run_once(os.path.abspath(a.serscan), os.path.abspath(a.emu), a.pace)
-        # The emulator paced at MULT times the line rate: the wire time
-        # scales with it.
-        wire = r['wire'] / a.pace if a.pace > 0 else r['wire']
-        ratio = r['wall'] / wire
-        share = r['cpu'] / r['wall']
-        print('%4d %10d %10d %10d %9.2f %9.2f %8.4f %7.2f%%' %
-              (i + 1, r['host'], r['scanner'], r['size'], wire, r['wall'], ratio, share * 100))
-        print('     serscan cpu %.3f s (user + system)' % r['cpu'])
-        if abs(ratio - 1.0) > WIRE_TOLERANCE or share >= CPU_SHARE:
-            ok = False
-    print('targets: wall within %d %% of wire time, cpu under %d %% of wall: %s' %
-          (WIRE_TOLERANCE * 100, CPU_SHARE * 100, 'met' if ok else 'MISSED'))
-    return 0 if ok else 1
+    serscan = os.path.abspath(a.serscan)
+    emu = os.path.abspath(a.emu)
+    return report('full-bed colour scan, 100 dpi, 57600 baud, emulator --pace %g' % a.pace,
+                  'serscan', lambda pace: run_once(serscan, emu, pace), a.pace, a.runs,
+                  WIRE_TOLERANCE, CPU_SHARE)
 
 
 if __name__ == '__main__':
