@@ -14,14 +14,10 @@ wall time. The exit status is 1 when a run misses a target.
 """
 import argparse
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'serscan'))
-from bench import report, wire_seconds  # noqa: E402
+from bench import paced_scan, report  # noqa: E402
 
 WIRE_TOLERANCE = 0.01
 CPU_SHARE = 0.03
@@ -32,44 +28,14 @@ SCAN = ['--mode', 'Color', '--resolution', '100', '-l', '0', '-t', '0', '-x', '1
 
 
 def run_once(lib_dir, emu, pace):
-    work = tempfile.mkdtemp(prefix='sane-bench-')
-    transcript = os.path.join(work, 'transcript.txt')
-    emulator = subprocess.Popen([emu, '--pace', str(pace), '--transcript', transcript],
-                                stdout=subprocess.PIPE, text=True)
-    try:
-        first = emulator.stdout.readline().strip()
-        if not first.startswith('PTY '):
-            sys.exit('the emulator did not announce its line: %r' % first)
-        pty = first[4:]
+    def prepare(work, pty):
         with open(os.path.join(work, 'dll.conf'), 'w') as f:
             f.write('pixora\n')
         with open(os.path.join(work, 'pixora.conf'), 'w') as f:
             f.write(pty + '\n')
         env = dict(os.environ, SANE_CONFIG_DIR=work, LD_LIBRARY_PATH=lib_dir)
-        env.pop('PIXORA_TIME_SCALE', None)
-        out_path = os.path.join(work, 'scan.pnm')
-        start = time.monotonic()
-        with open(out_path, 'wb') as out:
-            child = subprocess.Popen(['scanimage', '-d', 'pixora:' + pty] + SCAN, env=env,
-                                     stdout=out, stderr=subprocess.PIPE)
-            err = child.stderr.read()
-            _, status, usage = os.wait4(child.pid, 0)
-        wall = time.monotonic() - start
-        child.returncode = os.waitstatus_to_exitcode(status)
-    finally:
-        emulator.terminate()
-        emulator.wait()
-    try:
-        if child.returncode != 0:
-            sys.exit('scanimage failed (status %d):\n%s' %
-                     (child.returncode, err.decode(errors='replace')))
-        size = os.path.getsize(out_path)
-        with open(transcript) as f:
-            host, scanner, wire = wire_seconds(f.read())
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    cpu = usage.ru_utime + usage.ru_stime
-    return dict(wall=wall, wire=wire, cpu=cpu, host=host, scanner=scanner, size=size)
+        return ['scanimage', '-d', 'pixora:' + pty] + SCAN, env, 'stdout'
+    return paced_scan(emu, pace, prepare)
 
 
 def main():
