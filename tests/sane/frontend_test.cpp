@@ -117,4 +117,44 @@ TEST_F(SaneFrontend, ShowsProgress) {
     EXPECT_TRUE(HoldsTheDocument(run.out, s));
 }
 
+TEST_F(SaneFrontend, PreviewScansAt50Dpi) {
+    StartScanner();
+    const sane_ref::Settings s = {Kind::Gray, SmallArea(200), false, 128, false};
+    const ScanimageRun run = Scan(s, {"--preview=yes"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    sane_ref::Settings preview = s;
+    preview.window.dpi = 50;
+    EXPECT_TRUE(HoldsTheDocument(run.out, preview));
+}
+
+// The line speed comes from pixora.conf and can be changed per scan.
+TEST_F(SaneFrontend, ScansAtTheLineSpeedAsked) {
+    StartScanner();
+    env_ = SaneEnvironment(dir().string(), {"speed 9600", emu_->pty()});
+    const ScanimageRun options = RunScanimage({"-d", device(), "-A"}, env_);
+    EXPECT_TRUE(Contains(options.out, "    --line-speed 9600|57600 [9600] [advanced]\n"))
+        << options.out;
+    const sane_ref::Settings s = {Kind::Lineart, SmallArea(50), false, 128, true};
+    const ScanimageRun slow = Scan(s);
+    ASSERT_EQ(slow.status, 0) << slow.err;
+    EXPECT_TRUE(HoldsTheDocument(slow.out, s));
+    const ScanimageRun fast = Scan(s, {"--line-speed", "57600"});
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    EXPECT_TRUE(HoldsTheDocument(fast.out, s));
+    ASSERT_TRUE(emu_->wait_for("TRANSFER 2 end CAN"));
+    EXPECT_EQ(emu_->lines_starting("SPEED "),
+              (std::vector<std::string>{"SPEED 9600", "SPEED 57600"}));
+}
+
+// An area whose bottom-right corner is left of or above its top-left one
+// is refused at the start; nothing is sent to the scanner.
+TEST_F(SaneFrontend, RefusesAnEmptyArea) {
+    StartScanner();
+    const ScanimageRun run =
+        RunScanimage({"-d", device(), "--format=pnm", "-l", "50", "-x", "0"}, env_);
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(Contains(run.err, "Invalid argument")) << run.err;
+    EXPECT_EQ(emu_->commands(), std::vector<std::string>());
+}
+
 } // namespace
