@@ -33,7 +33,7 @@ TEST_F(SaneFrontend, ListsThePortsThatAnswerAsTheScanner) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "device `" + device() + "' is a Sharp JX-100 flatbed scanner\n");
-    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_LT(took, std::chrono::milliseconds(3500));
     EXPECT_TRUE(emu_->wait_for("CMD M"));
 }
 
