@@ -130,7 +130,7 @@ TEST_F(SaneFrontend, PreviewScansAt50Dpi) {
 // The line speed comes from pixora.conf and can be changed per scan.
 TEST_F(SaneFrontend, ScansAtTheLineSpeedAsked) {
     StartScanner();
-    env_ = SaneEnvironment(dir().string(), {"speed 9600", emu_->pty()});
+    UsePort(emu_->pty(), "speed 9600");
     const ScanimageRun options = RunScanimage({"-d", device(), "-A"}, env_);
     EXPECT_TRUE(Contains(options.out, "    --line-speed 9600|57600 [9600] [advanced]\n"))
         << options.out;
