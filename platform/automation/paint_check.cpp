@@ -33,6 +33,8 @@ struct Difference {
 
 Difference compare(const Frame& painted, const Frame& fresh) {
     Difference d;
+    if (painted.indices == fresh.indices)
+        return d;
     int left = painted.width, top = painted.height, right = 0, bottom = 0;
     for (int y = 0; y < painted.height; ++y) {
         const size_t row = size_t(y) * painted.width;
