@@ -28,11 +28,11 @@
 namespace {
 
 const char USAGE[] =
-    "usage: pxftool [--help | --version]\n"
-    "       pxftool info FILE\n"
+    "usage: pxftool info FILE\n"
     "       pxftool render RAW OUT --mode color|gray|optgray|bw [--levels N] [--dither]\n"
     "       pxftool topng FILE OUT.png\n"
     "       pxftool export SRC DST FORMAT\n"
+    "       pxftool --help | --version\n"
     "  info FILE   print the header and image descriptor of a PXF file\n"
     "  render      render a raw scan file into a PXF file as a scan of that mode does\n"
     "              (--levels: colours or gray shades, 2..256, default 256)\n"
