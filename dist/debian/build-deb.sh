@@ -75,6 +75,10 @@ done
 (IFS=,; echo "loaded:Depends=$(printf '%s\n' "${loaded[@]}" | sort -u | paste -sd, | sed 's/,/, /g')") \
   >>debian/substvars
 
+# The SANE backend's settings are the user's to change: an upgrade keeps
+# a changed file.
+(cd "$stage" && find etc -type f -printf '/%p\n' 2>/dev/null | sort) >"$stage/DEBIAN/conffiles"
+[[ -s $stage/DEBIAN/conffiles ]] || rm "$stage/DEBIAN/conffiles"
 dpkg-gencontrol -ppixora -P"$stage" -Tdebian/substvars
 (cd "$stage" && find . -type f ! -path './DEBIAN/*' -printf '%P\0' | sort -z | xargs -0 md5sum) \
   >"$stage/DEBIAN/md5sums"
