@@ -8,7 +8,7 @@
 # load by name at run time (libpng, FreeType, SDL2) and the fonts they open,
 # the packages that hold those files here. Writes
 # OUT_DIR/pixora_<version>_amd64.deb and prints its path; lintian, when it
-# is installed, then checks it.
+# is installed, then checks it (on stderr).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
@@ -86,6 +86,7 @@ chmod -R u=rwX,go=rX "$stage"
 deb=$out/pixora_${version}_amd64.deb
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >/dev/null
 echo "$deb"
+# An error or a warning of lintian fails the build; its other tags are shown.
 if command -v lintian >/dev/null; then
-  lintian --info --display-info --pedantic "$deb" || true
+  lintian --fail-on error,warning --display-info --pedantic "$deb" >&2
 fi
