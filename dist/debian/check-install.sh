@@ -58,7 +58,12 @@ mount -t proc proc "$new/proc"
 # The emulator's pseudo-terminal: a devpts of the new root's own.
 mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$new/dev/pts"
 mount --bind "$new/dev/pts/ptmx" "$new/dev/ptmx"
-cp "$deb" "$src/dist/debian/headless-scan.sh" "$new/tmp/"
+# The scan's scripts, in the folders they have in the tree.
+check=/tmp/pixora-check
+mkdir -p "$new$check/scripts" "$new$check/dist/debian"
+cp "$src/scripts/start-emulator.sh" "$new$check/scripts/"
+cp "$src/dist/debian/headless-scan.sh" "$new$check/dist/debian/"
+cp "$deb" "$new/tmp/"
 in_root() {
   chroot "$new" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     DEBIAN_FRONTEND=noninteractive "$@"
@@ -74,21 +79,15 @@ in_root pxftool --help | grep -q '^usage: pxftool' || fail "pxftool --help"
 echo "check-install: pixora --version, pxftool --help and man -w pixora answer"
 
 # SANE finds the scanner that pixora.conf names: the emulator's terminal.
-in_root bash -c '
-  jx100-emu >/tmp/emu.out 2>&1 &
-  emu=$!
-  for _ in $(seq 100); do
-    pty=$(awk "\$1 == \"PTY\" { print \$2 }" /tmp/emu.out)
-    [[ -n $pty ]] && break
-    sleep 0.1
-  done
+in_root bash -c "source $check/scripts/start-emulator.sh"'
+  start_emulator jx100-emu /tmp/emu || exit 1
   echo "$pty" >>/etc/sane.d/pixora.conf
   scanimage -L
-  kill $emu' >"$work/scanimage.txt" 2>&1
+  kill $emu_pid' >"$work/scanimage.txt" 2>&1
 cat "$work/scanimage.txt"
 grep -q "device \`pixora:/dev/pts/" "$work/scanimage.txt" || fail "scanimage -L finds no pixora device"
 
-in_root bash /tmp/headless-scan.sh /usr/bin/pixora /usr/bin/jx100-emu /tmp/scan ||
+in_root bash "$check/dist/debian/headless-scan.sh" /usr/bin/pixora /usr/bin/jx100-emu /tmp/scan ||
   fail "the installed programs' scan"
 bash "$src/dist/debian/headless-scan.sh" "$src/build/package/bin/pixora" \
   "$src/build/package/bin/jx100-emu" "$work/tree-scan" || fail "the build tree's scan"

@@ -8,21 +8,14 @@
 # where they lie.
 set -euo pipefail
 pixora=$(realpath "$1") emu=$(realpath "$2") out=$3
+here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 cd "$out"
 out=$(pwd)
 emu_pid=
 trap '[[ -n $emu_pid ]] && kill "$emu_pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
-"$emu" >emu.out 2>emu.err &
-emu_pid=$!
-pty=
-for _ in $(seq 100); do
-  pty=$(awk '$1 == "PTY" { print $2 }' emu.out)
-  [[ -n $pty ]] && break
-  kill -0 "$emu_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[[ -n $pty ]] || { echo "headless-scan: the emulator did not start" >&2; cat emu.err >&2; exit 1; }
+source "$here/../../scripts/start-emulator.sh"
+start_emulator "$emu" emu
 
 printf '[scanr]\nport=0\n' >WIN.INI
 cat >scan.script <<'SCRIPT'
