@@ -51,17 +51,16 @@ done
 dpkg-shlibdeps -Tdebian/substvars "${binaries[@]}"
 
 # The files that the binaries load or open by name (not the libraries they
-# link, which dpkg-shlibdeps has seen): each gives the package that holds
-# it here, at the least version its shlibs file asks for.
-linked=$(readelf -d "${binaries[@]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u)
+# link, which dpkg-shlibdeps has seen, nor their own): each gives the
+# package that holds it here, at the least version its shlibs file asks for.
+linked=$(readelf -d "${binaries[@]}" | sed -n 's/.*(\(NEEDED\|SONAME\)).*\[\(.*\)\]/\2/p' | sort -u)
 loaded=()
 for name in $(grep -aohE 'lib[A-Za-z0-9_+.-]+\.so\.[0-9]+|/usr/share/fonts/[A-Za-z0-9_/.-]+' \
                 "${binaries[@]}" | sort -u); do
   grep -qxF "$name" <<<"$linked" && continue
   [[ $name == /* ]] || name=$(ldconfig -p | awk -v n="$name" '$1 == n && /x86-64/ { print $NF; exit }')
-  [[ -n $name ]] || continue
   pkg=$( (dpkg-query -S "$name" || dpkg-query -S "$(realpath "$name")") 2>/dev/null | head -1 | cut -d: -f1) || true
-  [[ -n $pkg ]] || { echo "build-deb: no package holds $name" >&2; exit 1; }
+  [[ -n $pkg ]] || { echo "build-deb: no package holds ${name:-a library the binaries load}" >&2; exit 1; }
   soname=$(basename "$name")
   dep=$pkg
   if [[ $soname =~ ^(.+)\.so\.([0-9]+)$ ]]; then
@@ -72,7 +71,7 @@ for name in $(grep -aohE 'lib[A-Za-z0-9_+.-]+\.so\.[0-9]+|/usr/share/fonts/[A-Za
   fi
   loaded+=("$dep")
 done
-(IFS=,; echo "loaded:Depends=$(printf '%s\n' "${loaded[@]}" | sort -u | paste -sd, | sed 's/,/, /g')") \
+echo "loaded:Depends=$(printf '%s\n' "${loaded[@]}" | sort -u | paste -sd, | sed 's/,/, /g')" \
   >>debian/substvars
 
 # The SANE backend's settings are the user's to change: an upgrade keeps

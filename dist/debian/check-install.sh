@@ -40,7 +40,7 @@ fail() {
   exit 1
 }
 
-deb=$(bash "$src/dist/debian/build-deb.sh" "$work" | grep '^/.*\.deb$')
+deb=$(bash "$src/dist/debian/build-deb.sh" "$work" | grep '^/.*\.deb$') || fail "building the package"
 version=$(dpkg-deb -f "$deb" Version)
 step "built $(basename "$deb")"
 
@@ -82,8 +82,8 @@ echo "check-install: pixora --version, pxftool --help and man -w pixora answer"
 in_root bash -c "source $check/scripts/start-emulator.sh"'
   start_emulator jx100-emu /tmp/emu || exit 1
   echo "$pty" >>/etc/sane.d/pixora.conf
-  scanimage -L
-  kill $emu_pid' >"$work/scanimage.txt" 2>&1
+  timeout 60 scanimage -L
+  kill $emu_pid' >"$work/scanimage.txt" 2>&1 || true
 cat "$work/scanimage.txt"
 grep -q "device \`pixora:/dev/pts/" "$work/scanimage.txt" || fail "scanimage -L finds no pixora device"
 
