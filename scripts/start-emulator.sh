@@ -8,6 +8,8 @@
 start_emulator() {
   local emu=$1 prefix=$2
   shift 2
+  # Made first, so that it is there to be read before the emulator runs.
+  : >"$prefix.out"
   "$emu" "$@" >"$prefix.out" 2>"$prefix.err" &
   emu_pid=$!
   pty=
