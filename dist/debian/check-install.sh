@@ -24,10 +24,13 @@ mirror=${PIXORA_MIRROR:-http://deb.debian.org/debian}
 work=$(mktemp -d)
 new=$work/root
 cleanup() {
-  umount "$new/dev/ptmx" "$new/dev/pts" "$new/proc" 2>/dev/null || true
-  rm -rf --one-file-system "$work"
+  umount -R "$work" 2>/dev/null || true
+  rmdir "$work"
 }
 trap cleanup EXIT
+# The new root in memory: dpkg's many syncs cost nothing there, and the
+# root is gone at once when the run ends.
+mount -t tmpfs -o size=4G,mode=0700 pixora-check "$work"
 
 start=$SECONDS
 step_start=$SECONDS
