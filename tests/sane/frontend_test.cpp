@@ -41,6 +41,7 @@ struct OptionsCase {
     const char* name;
     std::vector<std::string> args;
     std::vector<std::string> shown;
+    const char* said = ""; // on stderr
 };
 
 const OptionsCase kOptionCases[] = {
@@ -64,7 +65,9 @@ const OptionsCase kOptionCases[] = {
      {"-l", "1", "-t", "2.9", "--resolution", "200"},
      {"    -l 0..101.6mm (in steps of 1.01599) [1.01599]\n",
       "    -t 0..162.56mm (in steps of 1.01599) [3.04799]\n",
-      "    --resolution 50|100|200dpi [200]\n"}},
+      "    --resolution 50|100|200dpi [200]\n"},
+     // The backend says the value it took is not the one asked for.
+     "scanimage: rounded value of tl-x from 1 "},
 };
 
 class SaneOptions : public SaneTest, public ::testing::WithParamInterface<OptionsCase> {};
@@ -78,6 +81,7 @@ TEST_P(SaneOptions, AreShownWithTheirValues) {
     EXPECT_EQ(run.status, 0) << run.err;
     for (const std::string& line : GetParam().shown)
         EXPECT_TRUE(Contains(run.out, line)) << "missing: " << line << "in:\n" << run.out;
+    EXPECT_TRUE(Contains(run.err, GetParam().said)) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaneOptions, ::testing::ValuesIn(kOptionCases),
