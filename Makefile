@@ -2,9 +2,10 @@
 #   make test           install what is missing, build, run every test
 #   make test-sanitize  the same suite under AddressSanitizer and UBSan
 #   make run            build and run the main job
+#   make package        the Debian package build/pixora_<version>_amd64.deb
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test test-sanitize run clean
+.PHONY: deps build test test-sanitize run package clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,6 +24,9 @@ test-sanitize: deps
 
 run: build
 	bash scripts/run-main-job.sh build/debug
+
+package: deps
+	bash dist/debian/build-deb.sh build
 
 clean:
 	rm -rf build
