@@ -122,8 +122,9 @@ TEST_F(SerialPty, OpensRawAndDropsWhatCameBefore) {
     ASSERT_EQ(PixSerial_Close(port_), PIXSER_OK);
     port_ = nullptr;
     // Another holder of the line keeps its input queue and tells when the
-    // bytes are there; it reads by bytes while they come, then has the
-    // line settings back that the port must change.
+    // bytes have come (out of canonical mode, so that a part of a line
+    // counts); its settings are put back before the port opens, which must
+    // change them itself.
     const int holder = ::open(pty_.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     termios before{};
