@@ -29,21 +29,42 @@ int SetupBytes() {
                             std::string("C3D3I157600,N,8,2s1").size());
 }
 
-// Whether another program could take the port now.
-bool PortIsFree(const std::string& pty) {
-    const int fd = open(pty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return true; // the device is gone with the emulator
-    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return free;
-}
+// The emulator's port as the test holds it, opened while the emulator
+// runs, so that whether it is free is asked of this very device. Its path
+// is not enough: a pseudo-terminal that has been hung up and closed gives
+// its number to the next one made, perhaps another test's with a scan
+// running on it. Holding it also keeps the number from going.
+class HeldPort {
+  public:
+    explicit HeldPort(const std::string& pty)
+        : fd_(open(pty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~HeldPort() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    // Whether another program could take the port now.
+    bool free() const {
+        if (flock(fd_, LOCK_EX | LOCK_NB) != 0)
+            return false;
+        flock(fd_, LOCK_UN);
+        return true;
+    }
+
+  private:
+    int fd_;
+};
 
 class SaneFault : public SaneTest {};
 
 TEST_F(SaneFault, CtrlCEndsTheScanAndTheNextWorks) {
     // The real line rate: a whole bed in colour would take minutes.
     StartScanner({"--pace", "1"});
+    const HeldPort port(emu_->pty());
+    ASSERT_TRUE(port.ok());
     const sane_ref::Settings whole = {Kind::Color, FullBed(100), false, 128, false};
     Scanimage scan(ScanArgs(whole), env_);
     ASSERT_TRUE(scan.started());
@@ -54,7 +75,7 @@ TEST_F(SaneFault, CtrlCEndsTheScanAndTheNextWorks) {
     EXPECT_LT(Clock::now() - sent, std::chrono::seconds(1));
     EXPECT_TRUE(emu_->wait_for("CMD <CAN>"));
     EXPECT_TRUE(emu_->wait_for("TRANSFER 1 end CAN"));
-    EXPECT_TRUE(PortIsFree(emu_->pty()));
+    EXPECT_TRUE(port.free());
 
     const ScanimageRun next = Scan(kSmallGray);
     ASSERT_EQ(next.status, 0) << next.err;
@@ -89,6 +110,8 @@ class SaneFaults : public SaneTest, public ::testing::WithParamInterface<FaultCa
 
 TEST_P(SaneFaults, AreAnIoErrorWithinTheTimeLimits) {
     StartScanner(GetParam().options);
+    const HeldPort port(emu_->pty());
+    ASSERT_TRUE(port.ok());
     // The wait limits (4 and 8 seconds) pass twenty times faster.
     env_.push_back("PIXORA_TIME_SCALE=20");
     const auto start = Clock::now();
@@ -98,7 +121,7 @@ TEST_P(SaneFaults, AreAnIoErrorWithinTheTimeLimits) {
     EXPECT_NE(run.err.find("scanimage: sane_"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Error during device I/O"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("[pixora] "), std::string::npos) << run.err;
-    EXPECT_TRUE(PortIsFree(emu_->pty()));
+    EXPECT_TRUE(port.free());
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaneFaults, ::testing::ValuesIn(FaultCases()),
