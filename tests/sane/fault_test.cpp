@@ -172,6 +172,57 @@ TEST_F(SaneFault, AScanAfterAFailedOneWorks) {
     EXPECT_TRUE(HoldsTheDocument(next.out, kSmallGray));
 }
 
+// A scan that fails ends with a CAN that is not waited for; its answer,
+// perhaps after the rest of a line, may come only when the next scan has
+// opened the port, which must not take it for the answer to its own
+// commands.
+struct LateCanCase {
+    const char* name;
+    size_t tail;   // bytes of a line before the answer
+    int answer_ms; // how late the answer is
+};
+
+const LateCanCase kLateCanCases[] = {
+    {"Answer", 0, 200},
+    {"RestOfALineThenTheAnswer", 300, 200},
+};
+
+class SaneLateCan : public SaneTest, public ::testing::WithParamInterface<LateCanCase> {};
+
+TEST_P(SaneLateCan, DoesNotMisleadTheNextScan) {
+    const sane_ref::Settings settings = {Kind::Gray, kSizeArea, false, 128, false};
+    FakeScanner::Script script;
+    script.width = static_cast<uint16_t>(settings.window.pixels());
+    script.height = static_cast<uint16_t>(settings.window.lines());
+    script.data_bytes = script.width;
+    script.can_tail = GetParam().tail;
+    script.can_answer_ms = GetParam().answer_ms;
+    FakeScanner fake(script);
+    ASSERT_TRUE(fake.ok());
+    UsePort(fake.device());
+
+    // At 50 dpi the size reply is not the frame: the scan fails.
+    sane_ref::Settings other = settings;
+    other.window.dpi = 50;
+    const ScanimageRun failed = Scan(other);
+    ASSERT_NE(failed.status, 0);
+    ASSERT_NE(failed.err.find("[pixora] the scanner reports"), std::string::npos) << failed.err;
+
+    const ScanimageRun next = Scan(settings);
+    ASSERT_EQ(next.status, 0) << next.err;
+    sane_ref::Pnm image;
+    size_t pos = 0;
+    ASSERT_TRUE(sane_ref::ReadPnm(next.out, pos, image));
+    ASSERT_EQ(image.data.size(), size_t{script.width} * script.height);
+    for (int y = 0; y < script.height; ++y)
+        for (size_t x = 0; x < script.width; ++x)
+            ASSERT_EQ(image.data[y * script.width + x], FakeScanner::DataByte(y, x))
+                << "line " << y << " byte " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaneLateCan, ::testing::ValuesIn(kLateCanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SaneFault, APortInUseIsBusy) {
     StartScanner();
     const int fd = open(emu_->pty().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
