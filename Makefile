@@ -2,9 +2,11 @@
 #   make test           install what is missing, build, run every test
 #   make test-sanitize  the same suite under AddressSanitizer and UBSan
 #   make run            build and run the main job
+#   make screens        make the screens' reference pictures anew (after a
+#                       deliberate change of what is shown: look at each)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test test-sanitize run clean
+.PHONY: deps build test test-sanitize run screens clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,6 +25,9 @@ test-sanitize: deps
 
 run: build
 	bash scripts/run-main-job.sh build/debug
+
+screens: build
+	bash tests/scenarios/screens/run_screens.sh build/debug --update
 
 clean:
 	rm -rf build
