@@ -227,6 +227,12 @@ bool drag(HWND wnd, POINT from, POINT to, int steps) {
     return true;
 }
 
+void close_host_window(void) {
+    InputEvent e;
+    e.kind = Kind::Quit;
+    pix::inject_input(e);
+}
+
 void type_text(const char* text) {
     if (text == nullptr)
         return;
@@ -248,19 +254,24 @@ void type_text(const char* text) {
     }
 }
 
-void press_key(int vk, unsigned modifiers) {
+void hold_modifiers(unsigned modifiers, bool down) {
     static constexpr struct {
         unsigned flag;
         int vk;
     } kMods[] = {{kCtrl, VK_CONTROL}, {kShift, VK_SHIFT}, {kAlt, VK_MENU}};
-    for (const auto& m : kMods)
+    // Let go in the opposite order.
+    for (int n = 0; n < 3; ++n) {
+        const auto& m = kMods[down ? n : 2 - n];
         if (modifiers & m.flag)
-            key(Kind::KeyDown, m.vk);
+            key(down ? Kind::KeyDown : Kind::KeyUp, m.vk);
+    }
+}
+
+void press_key(int vk, unsigned modifiers) {
+    hold_modifiers(modifiers, true);
     key(Kind::KeyDown, vk);
     key(Kind::KeyUp, vk);
-    for (int i = 2; i >= 0; --i)
-        if (modifiers & kMods[i].flag)
-            key(Kind::KeyUp, kMods[i].vk);
+    hold_modifiers(modifiers, false);
 }
 
 bool parse_key(const char* key_name, int* vk, unsigned* modifiers) {

@@ -1,5 +1,7 @@
 #include "user/repaint.h"
 
+#include <algorithm>
+
 #include "user/visible.h"
 #include "user/window_tree.h"
 
@@ -52,12 +54,15 @@ void invalidate_client(Wnd* w, const Region& client_area, bool erase) {
     w->invalid.unite(r);
     if (erase)
         w->erase = true;
-    if ((w->style & WS_CLIPCHILDREN) != 0)
-        return;
+    if ((w->style & WS_CLIPCHILDREN) == 0)
+        invalidate_children_under(w, r, erase);
+}
+
+void invalidate_children_under(Wnd* w, const Region& client_area, bool erase) {
     for (Wnd* c : w->children) {
         if (!c->visible())
             continue;
-        Region over = r;
+        Region over = client_area;
         over.intersect(c->rect);
         if (over.empty())
             continue;
@@ -67,6 +72,29 @@ void invalidate_client(Wnd* w, const Region& client_area, bool erase) {
             mark_frame(c);
         over.offset(-c->client.left, -c->client.top);
         invalidate_client(c, over, erase);
+    }
+}
+
+void invalidate_siblings_below(Wnd* w, const Region& drawn) {
+    WindowTree& tree = WindowTree::instance();
+    const IRect bounds = drawn.bounds();
+    // Top-level windows always clip each other.
+    for (const Wnd* c = w; c->parent != nullptr && !tree.is_desktop(c->parent); c = c->parent) {
+        const std::vector<Wnd*>& siblings = c->parent->children;
+        std::vector<HWND> below;
+        for (auto it = std::find(siblings.begin(), siblings.end(), c); it != siblings.end(); ++it)
+            if (*it != c && (*it)->visible() && !screen_window_rect(*it).intersect(bounds).empty())
+                below.push_back((*it)->handle);
+        for (HWND s : below) {
+            for (HWND h : tree.preorder(tree.find(s))) {
+                Wnd* x = tree.find(h);
+                if (x == nullptr || !is_shown(x))
+                    continue;
+                Region part = visible_region(x, Area::Window, true);
+                part.intersect(drawn);
+                repaint_screen_part(x, part);
+            }
+        }
     }
 }
 

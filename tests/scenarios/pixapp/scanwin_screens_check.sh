@@ -38,7 +38,8 @@ fi
 
 run=("$build/bin/pixora")
 [[ $mode == sdl ]] && run=(xvfb-run -a "${run[@]}")
-PIXORA_DISPLAY="$mode" PIXORA_SCREEN=640x480 PIXORA_ADAPTER=vga256 PIXORA_WININI="$work/WIN.INI" \
+PIXORA_DISPLAY="$mode" PIXORA_SCREEN=640x480 PIXORA_ADAPTER=vga256 PIXORA_CHECK_PAINT=1 \
+  PIXORA_WININI="$work/WIN.INI" \
   PIXORA_LIBPATH="$build/driver" PIXORA_COM1="$pty" PIXORA_SCRIPT="$here/scanwin_screens.script" \
   timeout 60 "${run[@]}" 2>"$work/stderr.txt" || {
   cat "$work/stderr.txt" >&2
