@@ -73,13 +73,14 @@ run_one() {
     cat stderr.txt transcript.txt >&2 || true
     return 1
   fi
-  # Masks: "# mask SHOT.png X0,Y0,X1,Y1" lines of the script.
-  local shot masks
+  # Masks: "# mask SHOT.png X0,Y0,X1,Y1 [SCREEN]" lines of the script
+  # (with a screen size: on that screen only).
+  local shot masks file box on
   for shot in *.png; do
     [[ -e $shot ]] || continue
     masks=()
-    while read -r _ _ file box; do
-      [[ $file == "$shot" ]] && masks+=(--mask "$box")
+    while read -r _ _ file box on; do
+      [[ $file == "$shot" && ( -z $on || $on == "$screen" ) ]] && masks+=(--mask "$box")
     done < <(grep '^# mask ' "$here/$script" || true)
     "$python" "$here/compare_png.py" "$shot" "$here/ref/$name-$shot" "${masks[@]}" $update ||
       status=1
