@@ -32,7 +32,7 @@ PIXAPI HPEN CreatePen(int style, int /*width: pens are one pixel wide*/, COLORRE
 }
 
 PIXAPI HBRUSH CreateSolidBrush(COLORREF colour) {
-    return objects().add(pix::Brush{pix::Brush::Kind::Solid, colour, 0, {}, {}});
+    return objects().add(pix::Brush{pix::Brush::Kind::Solid, colour, {}, {}});
 }
 
 PIXAPI HBRUSH CreatePatternBrush(HBITMAP bitmap) {
@@ -46,11 +46,13 @@ PIXAPI HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     // background hatch reads the same in every palette state.
     pix::Brush brush{pix::Brush::Kind::Pattern, 0, 0, {}, bm->format()};
     const uint8_t white = pix::adapter().nearest_static(255, 255, 255);
+    const auto hatch = [white](uint8_t v) -> uint8_t {
+        return pix::colour_of_index(v) == RGB(255, 255, 255) ? white : 0;
+    };
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const uint8_t v = bm->row(y % bm->height())[x % bm->width()];
-            const bool paper = pix::colour_of_index(v) == RGB(255, 255, 255);
-            brush.tile[y * 8 + x] = bm->mono() ? v : paper ? white : 0;
+            brush.tile[y * 8 + x] = bm->mono() ? v : hatch(v);
         }
     return objects().add(brush);
 }
