@@ -274,6 +274,38 @@ void press_key(int vk, unsigned modifiers) {
     hold_modifiers(modifiers, false);
 }
 
+namespace {
+// The flag of a modifier key's name, or 0.
+unsigned modifier_flag(const std::string& name) {
+    if (::strcasecmp(name.c_str(), "Shift") == 0)
+        return kShift;
+    if (::strcasecmp(name.c_str(), "Ctrl") == 0 || ::strcasecmp(name.c_str(), "Control") == 0)
+        return kCtrl;
+    if (::strcasecmp(name.c_str(), "Alt") == 0)
+        return kAlt;
+    return 0;
+}
+} // namespace
+
+bool parse_modifiers(const char* names, unsigned* modifiers) {
+    if (names == nullptr)
+        return false;
+    std::string rest = names;
+    unsigned mods = 0;
+    for (;;) {
+        const size_t plus = rest.find('+');
+        const unsigned flag = modifier_flag(rest.substr(0, plus));
+        if (flag == 0)
+            return false;
+        mods |= flag;
+        if (plus == std::string::npos)
+            break;
+        rest = rest.substr(plus + 1);
+    }
+    *modifiers = mods;
+    return true;
+}
+
 bool parse_key(const char* key_name, int* vk, unsigned* modifiers) {
     if (key_name == nullptr)
         return false;
@@ -283,16 +315,10 @@ bool parse_key(const char* key_name, int* vk, unsigned* modifiers) {
         const size_t plus = rest.find('+');
         if (plus == std::string::npos || plus + 1 == rest.size())
             break;
-        const std::string mod = rest.substr(0, plus);
-        if (::strcasecmp(mod.c_str(), "Shift") == 0)
-            mods |= kShift;
-        else if (::strcasecmp(mod.c_str(), "Ctrl") == 0 ||
-                 ::strcasecmp(mod.c_str(), "Control") == 0)
-            mods |= kCtrl;
-        else if (::strcasecmp(mod.c_str(), "Alt") == 0)
-            mods |= kAlt;
-        else
+        const unsigned flag = modifier_flag(rest.substr(0, plus));
+        if (flag == 0)
             return false;
+        mods |= flag;
         rest = rest.substr(plus + 1);
     }
     const int k = key_by_name(rest);

@@ -8,7 +8,6 @@
 #include "gdi/region.h"
 #include "kernel/env.h"
 #include "pixplat/automation.h"
-#include "pixplat/user.h"
 #include "pixplat/window.h"
 #include "user/paint.h"
 

@@ -161,9 +161,7 @@ void held_keys(Line& l, Step& s) {
     std::string keys;
     if (!l.any_word(&keys))
         throw Failure{"the keys to hold are needed after \"with\""};
-    int vk = 0;
-    // The last name is the key itself for parse_key; a modifier there too.
-    if (!pixauto::parse_key((keys + "+A").c_str(), &vk, &s.modifiers))
+    if (!pixauto::parse_modifiers(keys.c_str(), &s.modifiers))
         throw Failure{"Shift, Ctrl or Alt (joined by +) is expected after \"with\""};
 }
 

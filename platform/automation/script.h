@@ -11,7 +11,7 @@
 
 namespace pix::script {
 
-// One word of a line: a bare word, a quoted text, or '='.
+// One word of a line: a bare word, a quoted text, '=' or '~'.
 struct Token {
     enum class Kind { Word, Text, Equals, Matches } kind = Kind::Word;
     std::string value;

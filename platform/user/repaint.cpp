@@ -42,6 +42,20 @@ void repaint_screen_part(Wnd* w, const Region& part) {
         mark_frame(w);
 }
 
+// Every shown window from root down repaints what it shows of the screen
+// area.
+void repaint_shown_parts(Wnd* root, const Region& area) {
+    WindowTree& tree = WindowTree::instance();
+    for (HWND h : tree.preorder(root)) {
+        Wnd* w = tree.find(h);
+        if (w == nullptr || !is_shown(w))
+            continue;
+        Region part = visible_region(w, Area::Window, true);
+        part.intersect(area);
+        repaint_screen_part(w, part);
+    }
+}
+
 } // namespace
 
 void invalidate_client(Wnd* w, const Region& client_area, bool erase) {
@@ -85,16 +99,9 @@ void invalidate_siblings_below(Wnd* w, const Region& drawn) {
         for (auto it = std::find(siblings.begin(), siblings.end(), c); it != siblings.end(); ++it)
             if (*it != c && (*it)->visible() && !screen_window_rect(*it).intersect(bounds).empty())
                 below.push_back((*it)->handle);
-        for (HWND s : below) {
-            for (HWND h : tree.preorder(tree.find(s))) {
-                Wnd* x = tree.find(h);
-                if (x == nullptr || !is_shown(x))
-                    continue;
-                Region part = visible_region(x, Area::Window, true);
-                part.intersect(drawn);
-                repaint_screen_part(x, part);
-            }
-        }
+        for (HWND s : below)
+            if (Wnd* x = tree.find(s))
+                repaint_shown_parts(x, drawn);
     }
 }
 
@@ -114,15 +121,7 @@ void invalidate_frame(Wnd* w) {
 }
 
 void invalidate_screen(const Region& area) {
-    WindowTree& tree = WindowTree::instance();
-    for (HWND h : tree.preorder(tree.desktop())) {
-        Wnd* w = tree.find(h);
-        if (w == nullptr || !is_shown(w))
-            continue;
-        Region part = visible_region(w, Area::Window, true);
-        part.intersect(area);
-        repaint_screen_part(w, part);
-    }
+    repaint_shown_parts(WindowTree::instance().desktop(), area);
 }
 
 Exposure::Exposure() {

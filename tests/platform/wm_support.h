@@ -131,8 +131,8 @@ inline COLORREF pixel(int x, int y) {
 class PictureDir {
   public:
     PictureDir() {
-        char name[] = "/tmp/paintcheck.XXXXXX";
-        if (mkdtemp(name) != nullptr)
+        std::string name = (std::filesystem::temp_directory_path() / "paintcheck.XXXXXX").string();
+        if (mkdtemp(name.data()) != nullptr)
             dir_ = name;
     }
     ~PictureDir() {

@@ -80,6 +80,9 @@ PIXAPI bool press_key_named(const char* key_name);
 /* Presses (down true) or lets go of the modifier keys, so that mouse
  * actions between the two calls happen with them held. */
 PIXAPI void hold_modifiers(unsigned modifiers, bool down);
+/* The modifiers of names such as "Shift" or "Ctrl+Shift"; false when one
+ * is not Shift, Ctrl or Alt. */
+PIXAPI bool parse_modifiers(const char* names, unsigned* modifiers);
 /* The virtual key and modifiers of a key name; false when unknown. */
 PIXAPI bool parse_key(const char* key_name, int* vk, unsigned* modifiers);
 
