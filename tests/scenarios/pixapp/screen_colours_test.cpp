@@ -5,6 +5,7 @@
 // item of the File menu, the About box's icon and the scroll track of the
 // Save As format list must show in black and white only, and with both.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>

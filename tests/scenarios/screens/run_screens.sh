@@ -30,7 +30,7 @@ if [[ ${#names[@]} -eq 0 ]]; then
 fi
 
 run_one() {
-  local name=$1 script adapter screen emu
+  local name=$1 n script adapter screen emu
   local line
   for line in "${lines[@]}"; do
     read -r n script adapter screen emu <<<"$line"
@@ -41,15 +41,19 @@ run_one() {
     echo "screens: no scenario $name in screens.list" >&2
     return 1
   fi
-  local work emu_pid= status=0
+  # The run's folder; the script is copied into it, so that the painting
+  # check's pictures of a failed run are written there, and the folder is
+  # kept when the run fails.
+  local work emu_pid=
   work=$(mktemp -d)
   # shellcheck disable=SC2064
-  trap "[[ -n \$emu_pid ]] && kill \$emu_pid 2>/dev/null; wait 2>/dev/null; rm -rf '$work'" RETURN
+  trap "[[ -n \$emu_pid ]] && kill \$emu_pid 2>/dev/null; wait 2>/dev/null" RETURN
   cd "$work"
   printf '[scanr]\nport=0\n' >WIN.INI
+  cp "$here/$script" .
   local env=(PIXORA_DISPLAY=headless PIXORA_ADAPTER="$adapter" PIXORA_SCREEN="$screen"
     PIXORA_WININI="$work/WIN.INI" PIXORA_LIBPATH="$build/driver" PIXORA_CHECK_PAINT=1
-    PIXORA_SCRIPT="$here/$script" PIXORA_TRANSCRIPT="$work/transcript.txt")
+    PIXORA_SCRIPT="$work/$script" PIXORA_TRANSCRIPT="$work/transcript.txt")
   if [[ $emu != - ]]; then
     local faults=()
     [[ $emu != none ]] && faults=(--fault "$emu")
@@ -69,13 +73,13 @@ run_one() {
     env+=(PIXORA_COM1="$pty")
   fi
   if ! env "${env[@]}" timeout 120 "$build/bin/pixora" 2>stderr.txt; then
-    echo "screens $name: pixora failed:" >&2
+    echo "screens $name: pixora failed (its folder is kept: $work):" >&2
     cat stderr.txt transcript.txt >&2 || true
     return 1
   fi
   # Masks: "# mask SHOT.png X0,Y0,X1,Y1 [SCREEN]" lines of the script
   # (with a screen size: on that screen only).
-  local shot masks file box on
+  local shot masks file box on status=0
   for shot in *.png; do
     [[ -e $shot ]] || continue
     masks=()
@@ -85,6 +89,8 @@ run_one() {
     "$python" "$here/compare_png.py" "$shot" "$here/ref/$name-$shot" "${masks[@]}" $update ||
       status=1
   done
+  cd /
+  rm -rf "$work"
   return $status
 }
 
