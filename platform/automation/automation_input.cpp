@@ -309,16 +309,13 @@ bool parse_modifiers(const char* names, unsigned* modifiers) {
 bool parse_key(const char* key_name, int* vk, unsigned* modifiers) {
     if (key_name == nullptr)
         return false;
+    // The key comes after the last '+', the modifiers before it.
     std::string rest = key_name;
+    const size_t plus = rest.size() > 1 ? rest.rfind('+', rest.size() - 2) : std::string::npos;
     unsigned mods = 0;
-    for (;;) {
-        const size_t plus = rest.find('+');
-        if (plus == std::string::npos || plus + 1 == rest.size())
-            break;
-        const unsigned flag = modifier_flag(rest.substr(0, plus));
-        if (flag == 0)
+    if (plus != std::string::npos) {
+        if (!parse_modifiers(rest.substr(0, plus).c_str(), &mods))
             return false;
-        mods |= flag;
         rest = rest.substr(plus + 1);
     }
     const int k = key_by_name(rest);

@@ -31,13 +31,22 @@ struct Difference {
     size_t pixels = 0;
 };
 
+// Whether a pixel differs: in its index, or in the colour the index shows
+// (a paint that loads another palette).
+bool differs(const Frame& painted, const Frame& fresh, size_t i) {
+    const uint8_t a = painted.indices[i], b = fresh.indices[i];
+    return a != b || painted.colours[a] != fresh.colours[b];
+}
+
 Difference compare(const Frame& painted, const Frame& fresh) {
     Difference d;
+    if (painted.indices == fresh.indices && painted.colours == fresh.colours)
+        return d;
     int left = painted.width, top = painted.height, right = 0, bottom = 0;
     for (int y = 0; y < painted.height; ++y) {
         const size_t row = size_t(y) * painted.width;
         for (int x = 0; x < painted.width; ++x) {
-            if (painted.indices[row + x] == fresh.indices[row + x])
+            if (!differs(painted, fresh, row + x))
                 continue;
             ++d.pixels;
             left = std::min(left, x);
@@ -56,7 +65,7 @@ std::vector<uint8_t> difference_picture(const Frame& painted, const Frame& fresh
     std::vector<uint8_t> rgb = fresh.to_rgb24();
     for (size_t i = 0; i < fresh.indices.size(); ++i) {
         uint8_t* p = &rgb[3 * i];
-        if (painted.indices[i] != fresh.indices[i]) {
+        if (differs(painted, fresh, i)) {
             p[0] = 0xFF;
             p[1] = p[2] = 0;
         } else {

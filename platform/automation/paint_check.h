@@ -2,7 +2,8 @@
 // pixels, so every change of the screen is a chain of invalidations and
 // paints; a link missing from the chain leaves a stale or unpainted area.
 // Once the queue is idle, the screen as it was painted step by step must
-// equal the screen that painting every window afresh gives. The cursor is
+// equal the screen that painting every window afresh gives, pixel by
+// pixel in its index and in the colour the index shows. The cursor is
 // drawn by the backend over the picture and never compared; while a mouse
 // button is held, a drag may have outlines drawn by inversion on the screen
 // that no paint redraws, and the check waits for the button to go up.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "pixplat/automation.h"
+#include "pixplat/display.h"
 #include "wm_support.h"
 
 namespace {
@@ -57,6 +58,30 @@ TEST_F(PaintCheckTest, NamesTheStaleRectangleWritesThePicturesAndRepaints) {
     }
     EXPECT_NE(pixel(310, 210), RGB(255, 0, 0));
     EXPECT_EQ(pixauto::check_painting(prefix(), true), "");
+}
+
+// A window whose paint loads the colour it draws with (as the bed loads
+// its gray palette): a load of another colour outside painting is what
+// painting afresh does not show.
+TEST_F(PaintCheckTest, ComparesTheColoursShownNotOnlyTheIndices) {
+    const auto load_white = [](BYTE red) {
+        outp(0x3C8, 255);
+        outp(0x3C9, red);
+        outp(0x3C9, 63);
+        outp(0x3C9, 63);
+    };
+    handler() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT || h != pixauto::find_window("Checked"))
+            return std::nullopt;
+        load_white(63);
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
+        return 0;
+    };
+    EXPECT_EQ(pixauto::check_painting(prefix(), true), "");
+    load_white(0);
+    EXPECT_NE(pixauto::check_painting(prefix()), "");
 }
 
 TEST_F(PaintCheckTest, WaitsWhileAButtonIsHeld) {
