@@ -21,18 +21,9 @@ cd "$work"
 printf '[scanr]\nsdv=scanr.sdv\n' >WIN.INI
 
 # The emulator announces its pseudo-terminal on its first line.
-"$build/bin/jx100-emu" >emu.out 2>emu.err &
-emu_pid=$!
-pty=
-for _ in $(seq 100); do
-  pty=$(awk '$1 == "PTY" { print $2 }' emu.out)
-  [[ -n $pty ]] && break
-  kill -0 "$emu_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [[ -z $pty ]]; then
+source "$here/../../../scripts/start-emulator.sh"
+if ! start_emulator "$build/bin/jx100-emu" emu; then
   echo "scanwin check: the scanner emulator did not start" >&2
-  cat emu.err >&2
   exit 1
 fi
 
