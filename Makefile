@@ -3,9 +3,11 @@
 #   make test-sanitize  the same suite under AddressSanitizer and UBSan
 #   make run            build and run the main job
 #   make package        the Debian package build/pixora_<version>_amd64.deb
+#   make screens        make the screens' reference pictures anew (after a
+#                       deliberate change of what is shown: look at each)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test test-sanitize run package clean
+.PHONY: deps build test test-sanitize run package screens clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -27,6 +29,9 @@ run: build
 
 package: deps
 	bash dist/debian/build-deb.sh build
+
+screens: build
+	bash tests/scenarios/screens/run_screens.sh build/debug --update
 
 clean:
 	rm -rf build
