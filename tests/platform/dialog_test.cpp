@@ -381,6 +381,30 @@ TEST_F(DialogTest, ModalDialogOpenedFromAModalDialog) {
     EXPECT_EQ(GetActiveWindow(), main_);
 }
 
+// A modal dialog of the main window started from an active modeless
+// dialog (the fast driver's wait, started by the scanning window's
+// Prescan) hands the activation back to that dialog, not to the owner:
+// its caption stays active.
+TEST_F(DialogTest, ModalDialogGivesTheActivationBackToTheWindowActiveBefore) {
+    const HWND d = modeless("ITEMS");
+    ASSERT_EQ(GetActiveWindow(), d);
+    dlg_handler() = [&](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<BOOL> {
+        if (m == WM_INITDIALOG && w != d)
+            PostMessage(w, WM_COMMAND, IDOK, 0);
+        if (m == WM_COMMAND && w != d) {
+            EndDialog(w, 1);
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(DialogBox(inst_, "OUTER", main_, test_dlg_proc), 1);
+    EXPECT_EQ(GetActiveWindow(), d);
+    // Without it, the owner comes first.
+    DestroyWindow(d);
+    EXPECT_EQ(DialogBox(inst_, "OUTER", main_, test_dlg_proc), 1);
+    EXPECT_EQ(GetActiveWindow(), main_);
+}
+
 TEST_F(DialogTest, EndDialogInInitDialogReturnsWithoutShowing) {
     dlg_handler() = [&](HWND d, UINT m, WPARAM, LPARAM) -> std::optional<BOOL> {
         if (m == WM_INITDIALOG) {
