@@ -122,6 +122,23 @@ TEST_F(WindowTest, ActivationGoesBackToTheWindowActiveBefore) {
     EXPECT_EQ(GetActiveWindow(), main);
 }
 
+// A context held while another window comes over its window (the bed's
+// during a prescan, under SERSCAN's console window) draws only on what its
+// window still shows, as a context made afresh would.
+TEST_F(WindowTest, HeldContextDoesNotDrawOverAWindowShownLater) {
+    const HWND main = top("Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    pump();
+    const HDC dc = GetDC(main);
+    top("Over", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 150, 100);
+    pump();
+    const COLORREF over = pixel(170, 160);
+    RECT all = {0, 0, 400, 300};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(pixel(170, 160), over);
+    EXPECT_EQ(pixel(50, 200), RGB(0, 0, 0));
+    ReleaseDC(main, dc);
+}
+
 struct StateStep {
     int command;
     WPARAM kind;
