@@ -3,8 +3,10 @@
 #include "user/paint.h"
 
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
+#include "gdi/screen_dc.h"
 #include "user/repaint.h"
 #include "user/screen.h"
 #include "user/visible.h"
@@ -19,34 +21,48 @@ WindowTree& tree() {
     return WindowTree::instance();
 }
 
-// Contexts handed out for a window, until released.
-std::unordered_map<HDC, HWND>& window_dcs() {
-    static std::unordered_map<HDC, HWND> dcs;
+// A context handed out for a window (none for the screen's), until
+// released: what it was made for, so that its clip follows the windows.
+struct HeldDc {
+    HWND wnd = 0;
+    Area area = Area::Client;
+    std::optional<Region> limit; // in the area's own pixels
+};
+
+std::unordered_map<HDC, HeldDc>& window_dcs() {
+    static std::unordered_map<HDC, HeldDc> dcs;
     return dcs;
+}
+
+// What a context of the window may draw on now, in screen pixels.
+Region window_dc_clip(const Wnd* w, Area area, const Region* limit) {
+    const bool clip_children = (w->style & WS_CLIPCHILDREN) != 0;
+    Region clip = visible_region(w, area, clip_children);
+    if (limit != nullptr) {
+        const IRect r = area == Area::Window ? screen_window_rect(w) : screen_client_rect(w);
+        Region l = *limit;
+        l.offset(r.left, r.top);
+        clip.intersect(l);
+    }
+    return clip;
 }
 
 HDC make_window_dc(HWND wnd, Area area, const Region* limit) {
     Wnd* w = tree().find(wnd);
     if (w == nullptr)
         return 0;
-    const bool clip_children = (w->style & WS_CLIPCHILDREN) != 0;
-    Region clip = visible_region(w, area, clip_children);
     const IRect r = area == Area::Window ? screen_window_rect(w) : screen_client_rect(w);
-    if (limit != nullptr) {
-        Region l = *limit;
-        l.offset(r.left, r.top);
-        clip.intersect(l);
-    }
-    HDC dc = screen::make_dc(r.left, r.top, clip);
+    HDC dc = screen::make_dc(r.left, r.top, window_dc_clip(w, area, limit));
     if (dc != 0)
-        window_dcs()[dc] = wnd;
+        window_dcs()[dc] = {wnd, area,
+                            limit != nullptr ? std::optional<Region>(*limit) : std::nullopt};
     return dc;
 }
 
 HDC make_screen_dc() {
     HDC dc = screen::make_dc(0, 0, Region(screen::bounds()));
     if (dc != 0)
-        window_dcs()[dc] = 0;
+        window_dcs()[dc] = {};
     return dc;
 }
 
@@ -90,6 +106,17 @@ void validate_unpainted(HWND h, const IRect& asked) {
 }
 
 } // namespace
+
+void update_window_dcs() {
+    for (const auto& [dc, held] : window_dcs()) {
+        if (held.wnd == 0)
+            continue;
+        const Wnd* w = tree().find(held.wnd);
+        set_screen_dc_clip(
+            dc, w != nullptr ? window_dc_clip(w, held.area, held.limit ? &*held.limit : nullptr)
+                             : Region{});
+    }
+}
 
 std::optional<MSG> next_paint(const MessageFilter& filter) {
     if (!filter.takes_message(WM_PAINT))

@@ -29,4 +29,9 @@ LRESULT dispatch_paint(WNDPROC proc, const MSG& msg);
 // invalidating itself is given up after a bounded number of paints.
 void repaint_everything();
 
+// The windows have moved, come or gone: every context still held for a
+// window draws only on what that window shows now, as one made afresh
+// would.
+void update_window_dcs();
+
 } // namespace pix

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "user/paint.h"
 #include "user/visible.h"
 #include "user/window_tree.h"
 
@@ -152,6 +153,7 @@ void Exposure::expose() const {
         now.subtract(it->second.own);
         repaint_screen_part(w, now);
     }
+    update_window_dcs();
 }
 
 void system_colours_changed() {
