@@ -64,8 +64,12 @@ void on_idle(HWND dlg, HWND owner) {
 } // namespace
 
 int run_modal_dialog(HWND dlg, HWND owner, bool system_modal) {
+    // The activation goes back to the window that was active when the
+    // dialog began (a modeless dialog whose button started it keeps its
+    // active caption), else to the owner.
     const Wnd* owner_top = top_level_of(WindowTree::instance().find(owner));
-    const HWND reactivate = owner_top != nullptr ? owner_top->handle : 0;
+    const HWND owner_handle = owner_top != nullptr ? owner_top->handle : 0;
+    const HWND active_before = GetActiveWindow();
     int result = 0;
     {
         Disabled disabled(dlg, owner, system_modal);
@@ -79,7 +83,7 @@ int run_modal_dialog(HWND dlg, HWND owner, bool system_modal) {
         MSG msg{};
         while (!has_ended(dlg) && IsWindow(dlg)) {
             if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-                on_idle(dlg, reactivate);
+                on_idle(dlg, owner_handle);
                 if (has_ended(dlg) || !IsWindow(dlg))
                     break;
                 GetMessage(&msg, 0, 0, 0);
@@ -102,8 +106,11 @@ int run_modal_dialog(HWND dlg, HWND owner, bool system_modal) {
     }
     if (IsWindow(dlg))
         ShowWindow(dlg, SW_HIDE);
-    if (reactivate != 0 && IsWindow(reactivate) && IsWindowVisible(reactivate))
-        SetActiveWindow(reactivate);
+    const auto can_take = [dlg](HWND h) {
+        return h != 0 && h != dlg && IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h);
+    };
+    if (const HWND back = can_take(active_before) ? active_before : owner_handle; can_take(back))
+        SetActiveWindow(back);
     if (IsWindow(dlg))
         DestroyWindow(dlg);
     return result;
