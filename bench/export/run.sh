@@ -7,17 +7,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 pictures=$root/../shared/data/bench
-build=$root/build/bench-release
-args=()
-while [[ $# -gt 0 ]]; do
-    case $1 in
-    --build) build=$2; shift 2 ;;
-    *) args+=("$1"); shift ;;
-    esac
-done
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target pxftool export_writers_bench export_save_floor -j4 >/dev/null
+source "$root/bench/release_build.sh"
+release_build pxftool export_writers_bench export_save_floor -- "$@"
 
 exec /usr/bin/python3 "$root/bench/export/bench.py" "$build/bin/pxftool" \
     "$build/bin/export_writers_bench" "$build/bin/export_save_floor" "$pictures/scan800x1280.ppm" \

@@ -7,17 +7,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 pictures=$root/../shared/data/bench
-build=$root/build/bench-release
-args=()
-while [[ $# -gt 0 ]]; do
-    case $1 in
-    --build) build=$2; shift 2 ;;
-    *) args+=("$1"); shift ;;
-    esac
-done
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target pxftool render_floor render_inprocess -j4 >/dev/null
+source "$root/bench/release_build.sh"
+release_build pxftool render_floor render_inprocess -- "$@"
 
 exec /usr/bin/python3 "$root/bench/render/bench.py" "$build/bin" "$pictures/scan800x1280.ppm" \
     "$pictures/scan800x1280.pgm" "${args[@]}"

@@ -7,17 +7,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$root/build/bench-release
-args=()
-while [[ $# -gt 0 ]]; do
-    case $1 in
-    --build) build=$2; shift 2 ;;
-    *) args+=("$1"); shift ;;
-    esac
-done
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target serscan jx100-emu -j4 >/dev/null
+source "$root/bench/release_build.sh"
+release_build serscan jx100-emu -- "$@"
 
 exec /usr/bin/python3 "$root/bench/serscan/bench.py" "$build/bin/serscan" \
     "$build/bin/jx100-emu" "${args[@]}"
