@@ -96,8 +96,8 @@ std::vector<std::string> search_dirs(Want want) {
             size_t end = libpath->find(':', start);
             if (end == std::string::npos)
                 end = libpath->size();
-            // An empty entry would mean the current directory, which has
-            // been looked at already.
+            // An empty entry would mean the current directory, which is
+            // never searched.
             if (end > start)
                 dirs.push_back(libpath->substr(start, end - start));
             start = end + 1;
@@ -113,15 +113,11 @@ std::vector<std::string> search_dirs(Want want) {
 std::optional<std::string> find_file(const std::string& name, Want want) {
     if (name.empty() || name.size() >= PIX_PATH_MAX)
         return std::nullopt;
-    /* A program named without a directory is never taken from the current
-     * directory: a file that happens to lie among the user's documents must
-     * not run in place of the program meant. */
-    if (want == Want::Library || names_a_directory(name)) {
-        if (auto found = as_given(name, want))
-            return found;
-    }
+    /* A library or program named without a directory is never taken from
+     * the current directory: a file that happens to lie among the user's
+     * documents must not be loaded or run in place of the one meant. */
     if (names_a_directory(name))
-        return std::nullopt;
+        return as_given(name, want);
     for (const std::string& dir : search_dirs(want)) {
         if (auto found = in_directory(dir, name, want))
             return found;

@@ -81,41 +81,43 @@ TEST_P(ModuleSearch, FindsTheRightFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Module, ModuleSearch,
-    ::testing::Values(SearchCase{"CurrentDirFirst",
-                                 "PROBE.SDV",
-                                 {{"probe.sdv", "pixmoda"}, {"lib/probe.sdv", "pixmodb"}},
-                                 "PIXMODA string",
-                                 0},
-                      SearchCase{"DosPathWithDirectory",
-                                 "Sub\\Probe.sdv",
-                                 {{"sub/probe.sdv", "pixmodb"}, {"probe.sdv", "pixmoda"}},
-                                 "PIXMODB string",
-                                 0},
-                      SearchCase{"LibPathWithoutRegardToCase",
-                                 "probe.sdv",
-                                 {{"lib/Probe.SDV", "pixmodb"}},
-                                 "PIXMODB string",
-                                 0},
-                      SearchCase{"LibPathBeforeBuildDriverDir",
-                                 "pixmoda.sdv",
-                                 {{"lib/pixmoda.sdv", "pixmodb"}},
-                                 "PIXMODB string",
-                                 0},
-                      SearchCase{"BuildDriverDirLast", "PIXMODA.SDV", {}, "PIXMODA string", 0},
-                      SearchCase{"MissingFile", "nothere.sdv", {}, nullptr, 2},
-                      SearchCase{"DirectoryNameIsNotSearchedElsewhere",
-                                 "sub\\pixmoda.sdv",
-                                 {{"sub/other.sdv", "pixmoda"}},
-                                 nullptr,
-                                 2},
-                      SearchCase{
-                          "TextFileIsNotAModule", "junk.sdv", {{"junk.sdv", "text"}}, nullptr, 11},
-                      SearchCase{"SharedObjectWithoutRecord", "pixnoinf.sdv", {}, nullptr, 11}),
+    ::testing::Values(
+        SearchCase{"CurrentDirIsNotSearched",
+                   "PROBE.SDV",
+                   {{"probe.sdv", "pixmoda"}, {"lib/probe.sdv", "pixmodb"}},
+                   "PIXMODB string",
+                   0},
+        SearchCase{"OnlyInTheCurrentDir", "other.sdv", {{"other.sdv", "pixmoda"}}, nullptr, 2},
+        SearchCase{"DosPathWithDirectory",
+                   "Sub\\Probe.sdv",
+                   {{"sub/probe.sdv", "pixmodb"}, {"probe.sdv", "pixmoda"}},
+                   "PIXMODB string",
+                   0},
+        SearchCase{"LibPathWithoutRegardToCase",
+                   "probe.sdv",
+                   {{"lib/Probe.SDV", "pixmodb"}},
+                   "PIXMODB string",
+                   0},
+        SearchCase{"LibPathBeforeBuildDriverDir",
+                   "pixmoda.sdv",
+                   {{"lib/pixmoda.sdv", "pixmodb"}},
+                   "PIXMODB string",
+                   0},
+        SearchCase{"BuildDriverDirLast", "PIXMODA.SDV", {}, "PIXMODA string", 0},
+        SearchCase{"MissingFile", "nothere.sdv", {}, nullptr, 2},
+        SearchCase{"DirectoryNameIsNotSearchedElsewhere",
+                   "sub\\pixmoda.sdv",
+                   {{"sub/other.sdv", "pixmoda"}},
+                   nullptr,
+                   2},
+        SearchCase{"TextFileIsNotAModule", "junk.sdv", {{"lib/junk.sdv", "text"}}, nullptr, 11},
+        SearchCase{"SharedObjectWithoutRecord", "pixnoinf.sdv", {}, nullptr, 11}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Counting -------------------------------------------------------------
 
 TEST_F(ModuleTest, SameFileIsCountedAndUnloadedAtZero) {
+    setenv("PIXORA_LIBPATH", dir().c_str(), 1);
     Place("pixmoda", "probe.sdv");
     fs::create_hard_link(dir() / "probe.sdv", dir() / "alias.sdv");
 
@@ -142,6 +144,7 @@ TEST_F(ModuleTest, SameFileIsCountedAndUnloadedAtZero) {
 }
 
 TEST_F(ModuleTest, CopiesOfOneModuleAreSeparateModules) {
+    setenv("PIXORA_LIBPATH", dir().c_str(), 1);
     Place("pixmoda", "one.sdv");
     Place("pixmoda", "two.sdv");
     HINSTANCE one = LoadLibrary("one.sdv");
