@@ -5,6 +5,7 @@
  */
 #include "save/eps.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "image/pxf.h"
@@ -21,9 +22,12 @@ namespace {
 const char SHOWPAGE[] = "showpage\r\n";
 
 /* Appends one formatted line; false when it does not fit. */
-template <typename... Args>
-bool add_line(char* buf, size_t size, size_t& len, const char* format, Args... args) {
-    const int n = std::snprintf(buf + len, size - len, format, args...);
+__attribute__((format(printf, 4, 5))) bool add_line(char* buf, size_t size, size_t& len,
+                                                    const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buf + len, size - len, format, args);
+    va_end(args);
     if (n < 0 || static_cast<size_t>(n) >= size - len)
         return false;
     len += static_cast<size_t>(n);
