@@ -24,10 +24,15 @@ fi
 run_one() {
     local t=$1 dir=$out/$1
     mkdir -p "$dir/corpus"
-    local dict=()
-    [[ -f $root/fuzz/dict/$t.dict ]] && dict=(-dict="$root/fuzz/dict/$t.dict")
+    local options=()
+    [[ -f $root/fuzz/dict/$t.dict ]] && options+=(-dict="$root/fuzz/dict/$t.dict")
+    # The window system keeps a bounded history (transcript lines, freed
+    # handles) that changes size from run to run; a leak search after every
+    # such run takes four fifths of the time. Leaks are still searched for
+    # when the process ends, and the view target counts its blocks itself.
+    [[ $t == view_window ]] && options+=(-detect_leaks=0)
     (cd "$dir" && nice "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 \
-        -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$dir/" "${dict[@]}" \
+        -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$dir/" "${options[@]}" \
         "$dir/corpus" "$root/fuzz/corpus/$t" > "$dir/log" 2>&1)
     local status=$?
     echo "$t: $(grep -o '^#[0-9]*' "$dir/log" | tail -1 | tr -d '#') executions, status $status"

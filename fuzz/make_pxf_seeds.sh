@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
-# Writes the seed corpus of fuzz_pxf_readers: small raw scans of every mode
-# (from a 6 x 4 picture, as the scanning program leaves them) and the files
-# rendered from them, each behind the selector bytes of the commands that
-# read such a file (see pxf_readers.cpp for the numbering).
+# Writes the seed corpora of the PXF targets. fuzz_pxf_readers: small raw
+# scans of every mode (from a 6 x 4 picture, as the scanning program leaves
+# them) and the files rendered from them, each behind the selector bytes of
+# the commands that read such a file (see pxf_readers.cpp for the
+# numbering). fuzz_view_window: rendered files, two of them wider or taller
+# than the screen so that the view scrolls.
 #   make_pxf_seeds.sh PXFTOOL
 set -euo pipefail
 pxftool=$1
 here=$(cd "$(dirname "$0")" && pwd)
 ppm2raw=$here/../bench/render/ppm2raw.py
 out=$here/corpus/pxf_readers
+view=$here/corpus/view_window
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-rm -f "$out"/*
+mkdir -p "$out" "$view"
+rm -f "$out"/* "$view"/*
 
 python3 - "$work" <<'PY'
 import sys
-w, h = 6, 4
 d = sys.argv[1]
-rgb = bytes((x * 40 + y * 9, y * 60, (x * y * 23) & 255)[c] for y in range(h) for x in range(w) for c in range(3))
-open(f"{d}/pic.ppm", "wb").write(b"P6 %d %d 255\n" % (w, h) + rgb)
-gray = bytes((x * 40 + y * 20) & 255 for y in range(h) for x in range(w))
-open(f"{d}/pic.pgm", "wb").write(b"P5 %d %d 255\n" % (w, h) + gray)
+for name, w, h in (("pic", 6, 4), ("wide", 660, 2), ("tall", 2, 500)):
+    rgb = bytes((x * 40 + y * 9, y * 60, (x * y * 23))[c] & 255 for y in range(h) for x in range(w) for c in range(3))
+    open(f"{d}/{name}.ppm", "wb").write(b"P6 %d %d 255\n" % (w, h) + rgb)
+    gray = bytes((x * 40 + y * 20) & 255 for y in range(h) for x in range(w))
+    open(f"{d}/{name}.pgm", "wb").write(b"P5 %d %d 255\n" % (w, h) + gray)
 PY
 
 # seed NAME SELECTOR FILE: the selector byte, then the file.
@@ -57,3 +60,10 @@ render bw raw-gray.pxf gray 16 --dither
 for code in 0 2 3 4 7 8 10 12 13 14 15 16; do seed "export-$code-colour" $((26 + code)) "$work/colour.pair"; done
 for code in 1 5 9 11; do seed "export-$code-gray" $((26 + code)) "$work/gray.pair"; done
 seed export-6-bw 32 "$work/bw.pair"
+
+cp "$work/colour.pxf" "$work/gray.pxf" "$work/bw.pxf" "$view/"
+python3 "$ppm2raw" "$work/wide.ppm" "$work/raw-wide.pxf" --mode color
+python3 "$ppm2raw" "$work/tall.pgm" "$work/raw-tall.pxf" --mode gray
+render wide-colour raw-wide.pxf color 16
+render tall-gray raw-tall.pxf gray 256
+cp "$work/wide-colour.pxf" "$work/tall-gray.pxf" "$view/"
