@@ -5,7 +5,7 @@
 # Environment: PIXORA_FUZZ_BUILD (default build/fuzz), PIXORA_FUZZ_JOBS
 # (targets at once, default 6), PIXORA_FUZZ_OUT (default BUILD/findings).
 # Each target's run keeps, in OUT/TARGET/: log (libFuzzer's output, the
-# last "#N" line is its count of executions), corpus/ (inputs it found
+# last "#N" line counts the executions so far), corpus/ (inputs it found
 # that reach new code; the committed seeds stay as they are) and any
 # crash-*, leak-*, timeout-* or oom-* input it stopped at. The status is 1
 # when any target found something.
@@ -35,7 +35,9 @@ run_one() {
         -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$dir/" "${options[@]}" \
         "$dir/corpus" "$root/fuzz/corpus/$t" > "$dir/log" 2>&1)
     local status=$?
-    echo "$t: $(grep -o '^#[0-9]*' "$dir/log" | tail -1 | tr -d '#') executions, status $status"
+    local runs
+    runs=$(grep -oE '^#[0-9]+' "$dir/log" | tail -1 | tr -d '#')
+    echo "$t: ${runs:-0} executions, status $status"
     return $status
 }
 
