@@ -26,6 +26,8 @@ packages=(
   python3-pil
   ghostscript
   netpbm
+  libsane-dev       # the SANE API headers the backend is built against
+  sane-utils        # Debian's scanimage, the frontend of the backend's tests
 )
 
 # --bench: also the peers of the benchmarks (bench/).

@@ -24,49 +24,27 @@
 #include "pixora/pxfrec.h"
 #include "pixora/scanrec.h"
 #include "pixplat/kernel.h"
+#include "protocol/gamma.h"
+#include "protocol/jx100.h"
 #include "pxfhdr.h"
 #include "serial/comport.h"
 
 namespace {
 
-const uint8_t ACK = 0x06;
-const uint8_t CAN = 0x18;
-
 const int ARG_COUNT = 13;
-
-/* Wait limits in milliseconds of the platform's clock: set-up commands,
- * the start command and the size reply; identification and the closing
- * CAN; the first line of a plane (every green line); every other line. */
-const DWORD LONG_LIMIT = 90000;
-const DWORD SHORT_LIMIT = 4000;
-const DWORD FIRST_LINE_LIMIT = 8000;
-const DWORD LINE_LIMIT = 4000;
-
-/* A wait sleeps on the port at most this long (host milliseconds) before
- * it looks at the clock and at the interrupt flag again. */
-const unsigned POLL_SLICE = 10;
 
 /* Kilobytes of the serial layer's input queue. */
 const int SERIAL_BUFFER_KB = 16;
 
-/* A line reply: 4 header bytes, the data, 1 trailing byte. */
-const int LINE_HEAD = 4;
-const int LINE_EXTRA = 5;
-
 const int LINE_BUF_SIZE = 2700;
 const int OUT_BUF_SIZE = LINE_BUF_SIZE;
-const int CMD_SIZE = 96;
-const int IDENT_SIZE = 16;
 
 /* The widest lines the buffers take: a colour line record of three planes
  * is built in the line buffer, a gray reply is read into it whole, and an
  * unpacked black-and-white line fills the output buffer. */
 const unsigned MAX_COLOR_WIDTH = LINE_BUF_SIZE / 3;
-const unsigned MAX_GRAY_WIDTH = LINE_BUF_SIZE - LINE_EXTRA;
+const unsigned MAX_GRAY_WIDTH = LINE_BUF_SIZE - JX_LINE_EXTRA;
 const unsigned MAX_BW_WIDTH = OUT_BUF_SIZE;
-
-const char ROM_ID[] = "S jx-100 V1.0";
-const int ROM_ID_LEN = 13;
 
 const char IMAGE_FILE[] = "image.pxf";
 const char PRESCAN_FILE[] = "prescan.tmp";
@@ -98,7 +76,7 @@ struct ScanArgs {
 
 ScanArgs args;
 int com_port = 0;
-DWORD wait_limit = LONG_LIMIT;
+JxLink scanner;
 
 HFILE outfh = HFILE_ERROR;
 const char* outname = IMAGE_FILE;
@@ -109,7 +87,6 @@ uint8_t gt[256];
 /* The level map in its first 256 bytes, zeros behind: written into the
  * raw scan file's palette block. */
 uint8_t GrayDispPal[PXF_PAL_SIZE];
-char cmdbuf[CMD_SIZE];
 
 volatile std::sig_atomic_t interrupted = 0;
 bool cancel_reported = false;
@@ -130,8 +107,9 @@ void catch_interrupts(void) {
     sigaction(SIGHUP, &sa, nullptr);
 }
 
-/* Whether the user has cancelled the run; says so on the console once. */
-bool cancelled(void) {
+/* Whether the user has cancelled the run; says so on the console once.
+ * Asked by the protocol at every look at the port. */
+bool cancelled(void*) {
     if (!interrupted)
         return false;
     if (!cancel_reported) {
@@ -175,12 +153,6 @@ void convert_args(char** argv) {
         args.levels = 256;
 }
 
-/* gt[i] = floor(255 x (i / 255)^0.45), the scanner's fixed gamma curve. */
-void make_gamma_table(void) {
-    for (int i = 0; i < 256; ++i)
-        gt[i] = static_cast<uint8_t>(std::floor(255.0 * std::pow(i / 255.0, 0.45)));
-}
-
 /* map[i] = trunc(i / (256 / levels)) in single precision, held to 0..255. */
 void make_level_map(int levels) {
     const float step = 256.0f / static_cast<float>(levels);
@@ -197,6 +169,35 @@ void make_level_map(int levels) {
     }
 }
 
+/* The texts of the protocol's notes. */
+void protocol_note(void*, JxNote note, int a, int b) {
+    switch (note) {
+    case JX_NOTE_NO_ANSWER:
+        say("no chars received\n");
+        break;
+    case JX_NOTE_NAK:
+        say("NAK\n");
+        break;
+    case JX_NOTE_EXCESS:
+        say("count %d > len %d \n", a, b);
+        break;
+    case JX_NOTE_READ_FAILED:
+        say("failed to read\n");
+        break;
+    case JX_NOTE_ROM_VERSION:
+        say("Rom Version: %s\n", scanner.rom);
+        break;
+    case JX_NOTE_SPEED:
+        say(a == 57600 ? " Initializing Scanner at 57K Baud \n"
+                       : " Initializing Scanner at 9600 Baud \n");
+        break;
+    }
+}
+
+uint32_t clock_ms(void) {
+    return GetCurrentTime();
+}
+
 int resolution_dpi(int index) {
     switch (index) {
     case 1:
@@ -208,77 +209,39 @@ int resolution_dpi(int index) {
     }
 }
 
-bool colour_mode(int mode) {
-    return mode == SCAN_MODE_COLOR || mode == SCAN_MODE_OPTGRAY;
-}
-
-/* Waits until at least count bytes have arrived. Returns the bytes
- * waiting, or -1 when the wait limit passes first, the port fails or the
- * user cancels. */
-int wait_bytes(int count) {
-    const DWORD start = GetCurrentTime();
-    for (;;) {
-        if (cancelled())
-            return -1;
-        const int n = SerWaitBytes(com_port, count, POLL_SLICE);
-        if (n < 0)
-            return -1;
-        if (n >= count)
-            return n;
-        if (static_cast<DWORD>(GetCurrentTime() - start) >= wait_limit)
-            return -1;
+/* The texts of the set-up steps that fail. */
+const char* setup_failure(JxStep step) {
+    switch (step) {
+    case JX_OK:
+        break;
+    case JX_FAIL_IDENTIFY:
+    case JX_FAIL_LIGHT:
+        return "Failed Light Command\n";
+    case JX_FAIL_NO_IDENT:
+        return " Not JX-100 \n ";
+    case JX_FAIL_NOT_V10:
+        return " Not Version 1.0 ROMS \n ";
+    case JX_FAIL_OLD_ROM:
+        return " Wrong Version ROMS Not A or greater version \n ";
+    case JX_FAIL_AREA:
+        return "Failed Area Command\n";
+    case JX_FAIL_MODE:
+        return "Failed ScanMode Command\n";
+    case JX_FAIL_RESOLUTION:
+        return "Failed Resolution Command\n";
+    case JX_FAIL_SPEED:
+        return "Failed Scan Rate Command\n";
+    case JX_FAIL_THRESHOLD:
+        return "Failed Threshold Command\n";
+    case JX_FAIL_POLARITY:
+        return "Failed Positive/Negative Command\n";
     }
+    return "";
 }
 
-/* The acknowledged send: each byte is answered by the scanner before the
- * next goes. Returns 0, or -1 when a byte cannot be sent, its answer does
- * not come within the wait limit or is not ACK. */
-int send_acked(const char* bytes, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (SerSendByte(com_port, static_cast<uint8_t>(bytes[i])) != 0)
-            return -1;
-        if (wait_bytes(1) < 0)
-            return -1;
-        const int answer = SerReadByte(com_port);
-        if (answer == 0) {
-            say("no chars received\n");
-            return -1;
-        }
-        if (answer != ACK) {
-            say("NAK\n");
-            return -1;
-        }
-    }
-    return 0;
-}
-
-int send_command(const char* text) {
-    return send_acked(text, static_cast<int>(std::strlen(text)));
-}
-
-/* The timed read: waits for count bytes within the wait limit and reads
- * exactly count of them into buf. Returns 0 or -1. */
-int timed_read(uint8_t* buf, int count) {
-    const int waiting = wait_bytes(count);
-    if (waiting < 0)
-        return -1;
-    if (waiting > count)
-        say("count %d > len %d \n", waiting, count);
-    int got = count;
-    if (SerReadBlock(com_port, buf, &got) != 0 || got != count) {
-        say("failed to read\n");
-        return -1;
-    }
-    return 0;
-}
-
-void send_plain(uint8_t byte) {
-    SerSendByte(com_port, byte);
-}
-
-/* Steps up to the start command: identification, frame, mode, resolution,
- * line speed, thresholds. Returns 0, or the finishing code of the step
- * that failed. */
+/* Steps up to the start command: the serial layer and the port, then the
+ * scanner's set-up. Returns 0, or the finishing code of the step that
+ * failed. */
 int setup_scanner(void) {
     if (SerInit(SERIAL_BUFFER_KB) < 0) {
         say("Failed to Find Port\n");
@@ -290,89 +253,24 @@ int setup_scanner(void) {
         return FINISH_NO_LINK;
     }
     SerSetLine(com_port, SER_SPEED_9600, SER_PARITY_NONE, SER_DATA_8, SER_STOP_2);
-    wait_limit = SHORT_LIMIT;
+    scanner.port = com_port;
 
-    if (send_command("M") < 0) {
-        say("Failed Light Command\n");
-        return FINISH_SETUP;
-    }
-    char rom[IDENT_SIZE + 1];
-    std::memset(rom, 0, sizeof rom);
-    if (timed_read(reinterpret_cast<uint8_t*>(rom), IDENT_SIZE) < 0) {
-        say(" Not JX-100 \n ");
-        return FINISH_SETUP;
-    }
-    say("Rom Version: %s\n", rom);
-    if (std::memcmp(rom, ROM_ID, ROM_ID_LEN) != 0) {
-        say(" Not Version 1.0 ROMS \n ");
-        return FINISH_SETUP;
-    }
-    if (static_cast<unsigned char>(rom[ROM_ID_LEN]) < 'B') {
-        say(" Wrong Version ROMS Not A or greater version \n ");
-        return FINISH_SETUP;
-    }
-
-    wait_limit = LONG_LIMIT;
-    if (send_command("L1") < 0) {
-        say("Failed Light Command\n");
-        return FINISH_SETUP;
-    }
-    std::snprintf(cmdbuf, sizeof cmdbuf, "A0%d,%d,%d,%d;", args.left / 2, args.width / 2,
-                  args.top / 2, args.height / 2);
-    if (send_command(cmdbuf) < 0) {
-        say("Failed Area Command\n");
-        return FINISH_SETUP;
-    }
-
-    const char* scan_mode;
-    if (colour_mode(args.mode)) {
-        scan_mode = "C1";
-    } else if (args.mode == SCAN_MODE_BW) {
-        scan_mode = "C4";
-    } else {
+    if (!JxColourMode(args.mode) && args.mode != SCAN_MODE_BW)
         make_level_map(args.levels);
-        scan_mode = "C3";
-    }
-    if (send_command(scan_mode) < 0) {
-        say("Failed ScanMode Command\n");
+    JxScan scan;
+    scan.left = args.left;
+    scan.width = args.width;
+    scan.top = args.top;
+    scan.height = args.height;
+    scan.mode = args.mode;
+    scan.dpi = args.dpi;
+    scan.fast = args.speed != 0;
+    scan.positive = args.positive != 0;
+    scan.threshold = args.threshold;
+    const JxStep step = JxSetup(&scanner, &scan);
+    if (step != JX_OK) {
+        say("%s", setup_failure(step));
         return FINISH_SETUP;
-    }
-
-    const char* resolution = args.dpi == 1 ? "D3" : args.dpi == 2 ? "D1" : "D5";
-    if (send_command(resolution) < 0) {
-        say("Failed Resolution Command\n");
-        return FINISH_SETUP;
-    }
-
-    /* The scanner changes its interface speed once it has acknowledged
-     * the command's last byte; the host follows. */
-    if (args.speed != 0) {
-        say(" Initializing Scanner at 57K Baud \n");
-        if (send_command("I157600,N,8,2") < 0) {
-            say("Failed Scan Rate Command\n");
-            return FINISH_SETUP;
-        }
-        SerSetLine(com_port, SER_SPEED_57600, SER_PARITY_NONE, SER_DATA_8, SER_STOP_2);
-    } else {
-        say(" Initializing Scanner at 9600 Baud \n");
-        if (send_command("I19600,N,8,2") < 0) {
-            say("Failed Scan Rate Command\n");
-            return FINISH_SETUP;
-        }
-        SerSetLine(com_port, SER_SPEED_9600, SER_PARITY_NONE, SER_DATA_8, SER_STOP_2);
-    }
-
-    if (args.mode == SCAN_MODE_BW) {
-        std::snprintf(cmdbuf, sizeof cmdbuf, "B0;%d/%d/%d/%d;", args.threshold, args.threshold,
-                      args.threshold, args.threshold);
-        if (send_command(cmdbuf) < 0) {
-            say("Failed Threshold Command\n");
-            return FINISH_SETUP;
-        }
-        if (send_command(args.positive != 0 ? "B1" : "B2") < 0) {
-            say("Failed Positive/Negative Command\n");
-            return FINISH_SETUP;
-        }
     }
     return 0;
 }
@@ -390,21 +288,19 @@ bool write_samples(const uint8_t* src, int count) {
 
 /* One red or blue plane: each row goes into its place in the line records
  * that the green plane wrote. */
-int color_plane(unsigned w, unsigned h, LONG pos) {
-    const int reply = static_cast<int>(w) + LINE_EXTRA;
-    wait_limit = FIRST_LINE_LIMIT;
-    for (unsigned y = 0; y < h; ++y) {
-        if (timed_read(linebuf, reply) < 0) {
+int color_plane(JxTransfer* t, LONG pos) {
+    const unsigned w = t->width;
+    for (unsigned y = 0; y < t->height; ++y) {
+        if (JxReadLine(&scanner, t, linebuf) < 0) {
             say("Failed Scanner Read Line");
             return -1;
         }
         if (_llseek(outfh, pos, 0) != pos ||
-            !write_samples(linebuf + LINE_HEAD, static_cast<int>(w))) {
+            !write_samples(linebuf + JX_LINE_HEAD, static_cast<int>(w))) {
             say("failed dos write");
             return -1;
         }
-        wait_limit = LINE_LIMIT;
-        send_plain(ACK);
+        JxLineDone(&scanner, t);
         pos += static_cast<LONG>(3 * w);
     }
     return 0;
@@ -417,28 +313,27 @@ int color_to_file(unsigned w, unsigned h) {
     say(" Scanning image to file.....\n\n");
     say(" Width %u Height %u Pixels \n\n", w, h);
     say(" Scanning Green Plane.....\n");
-    send_plain(ACK);
-    const int reply = static_cast<int>(w) + LINE_EXTRA;
+    JxTransfer t;
+    JxBeginTransfer(&scanner, &t, args.mode, w, h);
     const int record = static_cast<int>(3 * w);
     for (unsigned y = 0; y < h; ++y) {
-        wait_limit = FIRST_LINE_LIMIT;
-        if (timed_read(linebuf, reply) < 0) {
+        if (JxReadLine(&scanner, &t, linebuf) < 0) {
             say("Failed Scanner Read Line");
             return -1;
         }
-        std::memmove(linebuf + w, linebuf + LINE_HEAD, w);
+        std::memmove(linebuf + w, linebuf + JX_LINE_HEAD, w);
         if (!write_samples(linebuf, record)) {
             say("failed dos write");
             return -1;
         }
-        send_plain(ACK);
+        JxLineDone(&scanner, &t);
     }
 
     say(" Scanning Red   Plane.....\n");
-    if (color_plane(w, h, PXF_DATA_POS) < 0)
+    if (color_plane(&t, PXF_DATA_POS) < 0)
         return -1;
     say(" Scanning Blue  Plane.....\n");
-    if (color_plane(w, h, PXF_DATA_POS + static_cast<LONG>(2 * w)) < 0)
+    if (color_plane(&t, PXF_DATA_POS + static_cast<LONG>(2 * w)) < 0)
         return -1;
     return 0;
 }
@@ -451,22 +346,21 @@ int gray_to_file(unsigned w, unsigned h) {
     else
         say(" Scanning Gray image to file.....\n\n");
     say(" Width %u Height %u Pixels \n", w, h);
-    send_plain(ACK);
-    const int reply = static_cast<int>(w) + LINE_EXTRA;
+    JxTransfer t;
+    JxBeginTransfer(&scanner, &t, args.mode, w, h);
     for (unsigned y = 0; y < h; ++y) {
-        wait_limit = LINE_LIMIT;
-        if (timed_read(linebuf, reply) < 0) {
+        if (JxReadLine(&scanner, &t, linebuf) < 0) {
             say("Failed scanner read ");
             return -1;
         }
-        const uint8_t* s = linebuf + LINE_HEAD;
+        const uint8_t* s = linebuf + JX_LINE_HEAD;
         for (unsigned i = 0; i < w; ++i)
             outbuf[i] = GrayDispPal[args.gamma != 0 ? gt[s[i]] : s[i]];
         if (_lwrite(outfh, outbuf, w) != w) {
             say("Failed scanner write");
             return -1;
         }
-        send_plain(ACK);
+        JxLineDone(&scanner, &t);
     }
     return 0;
 }
@@ -476,23 +370,21 @@ int gray_to_file(unsigned w, unsigned h) {
 int bw_to_file(unsigned w, unsigned h) {
     say(" Scanning B/W image to file.....\n\n");
     say(" Width %u Height %u Pixels\n", w, h);
-    send_plain(ACK);
-    const unsigned n = (w - 1) / 8 + 1;
-    const int reply = static_cast<int>(n) + LINE_EXTRA;
+    JxTransfer t;
+    JxBeginTransfer(&scanner, &t, args.mode, w, h);
     for (unsigned y = 0; y < h; ++y) {
-        wait_limit = LINE_LIMIT;
-        if (timed_read(linebuf, reply) < 0) {
+        if (JxReadLine(&scanner, &t, linebuf) < 0) {
             say("FAil scanner_read");
             return -1;
         }
-        const uint8_t* packed = linebuf + LINE_HEAD;
+        const uint8_t* packed = linebuf + JX_LINE_HEAD;
         for (unsigned i = 0; i < w; ++i)
             outbuf[i] = (packed[i / 8] & (0x80u >> (i % 8))) != 0 ? 1 : 0;
         if (_lwrite(outfh, outbuf, w) != w) {
             say("FAil dos_write");
             return -1;
         }
-        send_plain(ACK);
+        JxLineDone(&scanner, &t);
     }
     return 0;
 }
@@ -504,7 +396,7 @@ bool width_fits(unsigned w) {
         return false;
     }
     unsigned max;
-    if (colour_mode(args.mode))
+    if (JxColourMode(args.mode))
         max = MAX_COLOR_WIDTH;
     else if (args.mode == SCAN_MODE_BW)
         max = MAX_BW_WIDTH;
@@ -520,8 +412,7 @@ bool width_fits(unsigned w) {
 /* Start command, output file, size reply and the transfer. Returns 0, or
  * a finishing code. */
 int scan_to_file(void) {
-    wait_limit = LONG_LIMIT;
-    if (send_command(colour_mode(args.mode) ? "s0" : "s1") < 0) {
+    if (JxStart(&scanner, args.mode) < 0) {
         say("Failed Start Command\n");
         return FINISH_SETUP;
     }
@@ -541,17 +432,15 @@ int scan_to_file(void) {
         return -1;
     }
 
-    uint8_t size[4];
-    if (timed_read(size, 4) < 0) {
+    unsigned w, h;
+    if (JxReadSize(&scanner, &w, &h) < 0) {
         say(" failed to get sizes\n ");
         return -1;
     }
-    const unsigned w = size[0] | (size[1] << 8);
-    const unsigned h = size[2] | (size[3] << 8);
     if (!width_fits(w))
         return -1;
 
-    if (colour_mode(args.mode))
+    if (JxColourMode(args.mode))
         return color_to_file(w, h);
     if (args.mode == SCAN_MODE_BW)
         return bw_to_file(w, h);
@@ -563,18 +452,13 @@ int scan_to_file(void) {
  * deleted and the scanner told to stop. Then the port and the layer are
  * let go as far as they were set up. */
 void finish(int result) {
-    wait_limit = SHORT_LIMIT;
     if (outfh != HFILE_ERROR) {
         _lclose(outfh);
         outfh = HFILE_ERROR;
     }
-    if (result < 0) {
+    if (result < 0)
         DosDelete(outname);
-        send_plain(CAN);
-    } else {
-        const char can = static_cast<char>(CAN);
-        send_acked(&can, 1);
-    }
+    JxFinish(&scanner, result >= 0);
     switch (result) {
     case FINISH_NO_KIT:
         break;
@@ -602,8 +486,10 @@ int main(int argc, char** argv) {
     catch_interrupts();
     convert_args(argv);
     outname = args.mode == SCAN_MODE_PRESCAN ? PRESCAN_FILE : IMAGE_FILE;
-    make_gamma_table();
-    wait_limit = LONG_LIMIT;
+    JxGammaTable(gt);
+    JxInitLink(&scanner, com_port, clock_ms);
+    scanner.stopped = cancelled;
+    scanner.note = protocol_note;
 
     int result = setup_scanner();
     if (result == 0)

@@ -71,8 +71,12 @@ def wire_seconds(transcript):
     return host, scanner, seconds
 
 
-def run_once(serscan, emu, pace):
-    work = tempfile.mkdtemp(prefix='serscan-bench-')
+def paced_scan(emu, pace, prepare):
+    """One scan against the emulator paced at pace times the line rate.
+    prepare(work, pty) gives the host's command line, environment and the
+    file the scan leaves (its standard output goes to work/stdout).
+    Returns the run's figures."""
+    work = tempfile.mkdtemp(prefix='scan-bench-')
     transcript = os.path.join(work, 'transcript.txt')
     emulator = subprocess.Popen([emu, '--pace', str(pace), '--transcript', transcript],
                                 stdout=subprocess.PIPE, text=True)
@@ -80,12 +84,14 @@ def run_once(serscan, emu, pace):
         first = emulator.stdout.readline().strip()
         if not first.startswith('PTY '):
             sys.exit('the emulator did not announce its line: %r' % first)
-        env = dict(os.environ, PIXORA_COM1=first[4:], PIXORA_WININI=os.path.join(work, 'WIN.INI'))
+        argv, env, result = prepare(work, first[4:])
         env.pop('PIXORA_TIME_SCALE', None)
         start = time.monotonic()
-        child = subprocess.Popen([serscan] + ARGS, cwd=work, env=env, stdout=subprocess.PIPE)
-        out = child.stdout.read()
-        _, status, usage = os.wait4(child.pid, 0)
+        with open(os.path.join(work, 'stdout'), 'wb') as out:
+            child = subprocess.Popen(argv, cwd=work, env=env, stdout=out,
+                                     stderr=subprocess.PIPE)
+            err = child.stderr.read()
+            _, status, usage = os.wait4(child.pid, 0)
         wall = time.monotonic() - start
         child.returncode = os.waitstatus_to_exitcode(status)
     finally:
@@ -93,15 +99,49 @@ def run_once(serscan, emu, pace):
         emulator.wait()
     try:
         if child.returncode != 0:
-            sys.exit('serscan failed (status %d):\n%s' %
-                     (child.returncode, out.decode(errors='replace')))
-        size = os.path.getsize(os.path.join(work, 'image.pxf'))
+            with open(os.path.join(work, 'stdout'), 'rb') as f:
+                out = f.read(100000)
+            sys.exit('%s failed (status %d):\n%s%s' %
+                     (argv[0], child.returncode, out.decode(errors='replace'),
+                      err.decode(errors='replace')))
+        size = os.path.getsize(os.path.join(work, result))
         with open(transcript) as f:
             host, scanner, wire = wire_seconds(f.read())
     finally:
         shutil.rmtree(work, ignore_errors=True)
     cpu = usage.ru_utime + usage.ru_stime
     return dict(wall=wall, wire=wire, cpu=cpu, host=host, scanner=scanner, size=size)
+
+
+def run_once(serscan, emu, pace):
+    def prepare(work, pty):
+        env = dict(os.environ, PIXORA_COM1=pty, PIXORA_WININI=os.path.join(work, 'WIN.INI'))
+        return [serscan] + ARGS, env, 'image.pxf'
+    return paced_scan(emu, pace, prepare)
+
+
+def report(title, program, run_once, pace, runs, tolerance, cpu_share):
+    """Runs the scan runs times and prints each run against the targets;
+    run_once(pace) gives a run's figures. Returns the exit status."""
+    print(title)
+    print('%4s %10s %10s %10s %9s %9s %8s %8s' %
+          ('run', 'host B', 'scanner B', 'file B', 'wire s', 'wall s', 'wall/wire', 'cpu %'))
+    ok = True
+    for i in range(runs):
+        r = run_once(pace)
+        # The emulator paced at MULT times the line rate: the wire time
+        # scales with it.
+        wire = r['wire'] / pace if pace > 0 else r['wire']
+        ratio = r['wall'] / wire
+        share = r['cpu'] / r['wall']
+        print('%4d %10d %10d %10d %9.2f %9.2f %8.4f %7.2f%%' %
+              (i + 1, r['host'], r['scanner'], r['size'], wire, r['wall'], ratio, share * 100))
+        print('     %s cpu %.3f s (user + system)' % (program, r['cpu']))
+        if abs(ratio - 1.0) > tolerance or share >= cpu_share:
+            ok = False
+    print('targets: wall within %d %% of wire time, cpu under %d %% of wall: %s' %
+          (tolerance * 100, cpu_share * 100, 'met' if ok else 'MISSED'))
+    return 0 if ok else 1
 
 
 def main():
@@ -111,26 +151,11 @@ def main():
     ap.add_argument('--pace', type=float, default=1.0)
     ap.add_argument('--runs', type=int, default=1)
     a = ap.parse_args()
-
-    print('full-bed colour scan, 100 dpi, 57600 baud, emulator --pace %g' % a.pace)
-    print('%4s %10s %10s %10s %9s %9s %8s %8s' %
-          ('run', 'host B', 'scanner B', 'file B', 'wire s', 'wall s', 'wall/wire', 'cpu %'))
-    ok = True
-    for i in range(a.runs):
-        r = run_once(os.path.abspath(a.serscan), os.path.abspath(a.emu), a.pace)
-        # The emulator paced at MULT times the line rate: the wire time
-        # scales with it.
-        wire = r['wire'] / a.pace if a.pace > 0 else r['wire']
-        ratio = r['wall'] / wire
-        share = r['cpu'] / r['wall']
-        print('%4d %10d %10d %10d %9.2f %9.2f %8.4f %7.2f%%' %
-              (i + 1, r['host'], r['scanner'], r['size'], wire, r['wall'], ratio, share * 100))
-        print('     serscan cpu %.3f s (user + system)' % r['cpu'])
-        if abs(ratio - 1.0) > WIRE_TOLERANCE or share >= CPU_SHARE:
-            ok = False
-    print('targets: wall within %d %% of wire time, cpu under %d %% of wall: %s' %
-          (WIRE_TOLERANCE * 100, CPU_SHARE * 100, 'met' if ok else 'MISSED'))
-    return 0 if ok else 1
+    serscan = os.path.abspath(a.serscan)
+    emu = os.path.abspath(a.emu)
+    return report('full-bed colour scan, 100 dpi, 57600 baud, emulator --pace %g' % a.pace,
+                  'serscan', lambda pace: run_once(serscan, emu, pace), a.pace, a.runs,
+                  WIRE_TOLERANCE, CPU_SHARE)
 
 
 if __name__ == '__main__':

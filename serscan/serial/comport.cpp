@@ -8,12 +8,11 @@
 #include <cstddef>
 #include <thread>
 
-#include "pixplat/comm.h"
 #include "pixplat/serial.h"
 
 namespace {
 
-const int SER_PORTS = 2;
+const int SER_PORTS = SER_MAX_PORTS;
 
 /* How long one byte may take to leave, and how long the output of a port
  * that is reset or unlinked may take, in milliseconds. */
@@ -62,12 +61,8 @@ int SerInit(int buffer_kb) {
     return 0;
 }
 
-int SerLinkPort(int port, int flags) {
-    (void)flags;
+int SerLinkDevice(int port, const char* device) {
     if (!ser_ready || port < 0 || port >= SER_PORTS || ser_port[port] != nullptr)
-        return -1;
-    char device[PIX_PATH_MAX];
-    if (PixCommDevice(port, device, sizeof device) < 0)
         return -1;
     PixSerialPort* p = nullptr;
     if (PixSerial_Open(device, ser_queue_size, &p) != PIXSER_OK)

@@ -5,12 +5,17 @@
  * it is the one the platform maps to that COM port.
  *
  * The layer is set up once (SerInit), a port is linked before use and
- * unlinked after it, and the layer is released at the end.
+ * unlinked after it, and the layer is released at the end. Besides COM1
+ * and COM2 a program may link any host device under a port number of its
+ * own, up to SER_MAX_PORTS.
  */
 #ifndef SERSCAN_SERIAL_COMPORT_H
 #define SERSCAN_SERIAL_COMPORT_H
 
 #include <cstdint>
+
+/* Port numbers the layer holds: 0 COM1, 1 COM2, the rest free. */
+#define SER_MAX_PORTS 8
 
 /* Speed codes of SerSetLine. */
 #define SER_SPEED_9600 7
@@ -37,6 +42,11 @@ int SerInit(int buffer_kb);
  * Returns 0, or -1 when the layer is not set up, the port number is not
  * 0 or 1, the port is linked already or its device cannot be opened. */
 int SerLinkPort(int port, int flags);
+
+/* Opens a host device (a path) as the port. Returns 0, or -1 when the
+ * layer is not set up, the port number is outside 0..SER_MAX_PORTS-1, the
+ * port is linked already or the device cannot be opened. */
+int SerLinkDevice(int port, const char* device);
 
 /* Sets the line of a linked port at once: speed code (SER_SPEED_...),
  * parity, data and stop codes. Returns 0, or -1 for a code the layer does

@@ -1,0 +1,131 @@
+// A scan that goes wrong: Ctrl+C in the middle, every fault the emulator
+// can inject, and a port that another program holds. scanimage ends
+// promptly with SANE's text for the status, the scanner is told, and the
+// port is free for the next scan.
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "sane_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using sane_ref::Kind;
+
+const sane_ref::Settings kSmallGray = {Kind::Gray, SmallArea(100), false, 128, false};
+
+// Bytes the host sends before its first line request in a scan of
+// kSmallGray: the set-up commands and the start command.
+int SetupBytes() {
+    const scan_ref::Window& w = kSmallGray.window;
+    const std::string frame = "A0" + std::to_string(w.left) + "," + std::to_string(w.width) + "," +
+                              std::to_string(w.top) + "," + std::to_string(w.height) + ";";
+    return static_cast<int>(std::string("M").size() + std::string("L1").size() + frame.size() +
+                            std::string("C3D3I157600,N,8,2s1").size());
+}
+
+// Whether another program could take the port now.
+bool PortIsFree(const std::string& pty) {
+    const int fd = open(pty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return true; // the device is gone with the emulator
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+}
+
+class SaneFault : public SaneTest {};
+
+TEST_F(SaneFault, CtrlCEndsTheScanAndTheNextWorks) {
+    // The real line rate: a whole bed in colour would take minutes.
+    StartScanner({"--pace", "1"});
+    const sane_ref::Settings whole = {Kind::Color, FullBed(100), false, 128, false};
+    Scanimage scan(ScanArgs(whole), env_);
+    ASSERT_TRUE(scan.started());
+    ASSERT_TRUE(emu_->wait_for("S< LINE n=3 ", 20000));
+    const auto sent = Clock::now();
+    scan.signal(SIGINT);
+    scan.wait(5000);
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(1));
+    EXPECT_TRUE(emu_->wait_for("CMD <CAN>", 2000));
+    EXPECT_TRUE(emu_->wait_for("TRANSFER 1 end CAN"));
+    EXPECT_TRUE(PortIsFree(emu_->pty()));
+
+    const ScanimageRun next = Scan(kSmallGray);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_TRUE(HoldsTheDocument(next.out, kSmallGray));
+}
+
+struct FaultCase {
+    const char* name;
+    std::vector<std::string> options; // of the emulator
+};
+
+std::vector<FaultCase> FaultCases() {
+    const std::string first_request = std::to_string(SetupBytes() + 1);
+    const std::string second_request = std::to_string(SetupBytes() + 2);
+    return {
+        {"NakOnIdentify", {"--fault", "nak@1"}},
+        {"NakOnFrame", {"--fault", "nak@4"}},
+        {"NakOnStart", {"--fault", "nak@" + std::to_string(SetupBytes() - 1)}},
+        {"SilentOnIdentify", {"--fault", "silent@1"}},
+        {"SilentBeforeTheFirstLine", {"--fault", "silent@" + first_request}},
+        {"SilentBetweenLines", {"--fault", "silent@" + second_request}},
+        {"ClosedLink", {"--fault", "close@" + second_request}},
+        {"ShortLine", {"--fault", "short-line@2"}},
+        {"MissingLine", {"--fault", "missing-line@3"}},
+        {"ExtraBytes", {"--fault", "extra@2"}},
+        {"OldRom", {"--ident", "S jx-100 V1.0A"}},
+        {"NotAJx100", {"--ident", "S jx-200 V1.0B"}},
+    };
+}
+
+class SaneFaults : public SaneTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SaneFaults, AreAnIoErrorWithinTheTimeLimits) {
+    StartScanner(GetParam().options);
+    // The wait limits (4 and 8 seconds) pass twenty times faster.
+    env_.push_back("PIXORA_TIME_SCALE=20");
+    const auto start = Clock::now();
+    const ScanimageRun run = Scan(kSmallGray);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("scanimage: sane_"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Error during device I/O"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[pixora] "), std::string::npos) << run.err;
+    EXPECT_TRUE(PortIsFree(emu_->pty()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaneFaults, ::testing::ValuesIn(FaultCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaneFault, AScanAfterAFailedOneWorks) {
+    StartScanner({"--fault", "nak@4"});
+    EXPECT_NE(Scan(kSmallGray).status, 0);
+    const ScanimageRun next = Scan(kSmallGray);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_TRUE(HoldsTheDocument(next.out, kSmallGray));
+}
+
+TEST_F(SaneFault, APortInUseIsBusy) {
+    StartScanner();
+    const int fd = open(emu_->pty().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const ScanimageRun busy = Scan(kSmallGray);
+    EXPECT_NE(busy.status, 0);
+    EXPECT_NE(busy.err.find("Device busy"), std::string::npos) << busy.err;
+    // Nothing went to the scanner.
+    EXPECT_EQ(emu_->commands(), std::vector<std::string>());
+    close(fd);
+
+    const ScanimageRun next = Scan(kSmallGray);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_TRUE(HoldsTheDocument(next.out, kSmallGray));
+}
+
+} // namespace
