@@ -2,9 +2,14 @@
 #   make test           install what is missing, build, run every test
 #   make test-sanitize  the same suite under AddressSanitizer and UBSan
 #   make run            build and run the main job
+#   make test-clang     the suite built with clang
+#   make fuzz           build the fuzz targets (fuzz/, clang with libFuzzer)
+#   make fuzz-check     run every fuzz target briefly on its seeds (CI)
+#   make fuzz-campaign  run them for FUZZ_SECONDS each (default an hour)
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 3600
 
-.PHONY: deps build test test-sanitize run clean
+.PHONY: deps build test test-sanitize test-clang run fuzz fuzz-check fuzz-campaign clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -20,6 +25,23 @@ test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+test-clang: deps
+	cmake --preset clang
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+# Two targets at a time for 25 seconds each: about two minutes in all.
+fuzz-check: fuzz
+	rm -rf build/fuzz/check
+	PIXORA_FUZZ_JOBS=2 PIXORA_FUZZ_OUT=build/fuzz/check bash fuzz/campaign.sh 25
+
+fuzz-campaign: fuzz
+	bash fuzz/campaign.sh $(FUZZ_SECONDS)
 
 run: build
 	bash scripts/run-main-job.sh build/debug
