@@ -1,7 +1,9 @@
 #include "workdir.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -17,8 +19,9 @@ void remove_work_dir() {
     std::filesystem::remove_all(made_dir, ec);
 }
 
+/* Straight to the descriptor: stderr may be quiet by now. */
 [[noreturn]] void give_up(const char* what) {
-    std::perror(what);
+    dprintf(STDERR_FILENO, "pixora fuzz: %s: %s\n", what, std::strerror(errno));
     std::abort();
 }
 
@@ -33,7 +36,7 @@ const std::string& work_dir() {
                                  : std::filesystem::temp_directory_path().string();
     std::string pattern = base + "/pixora-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
-        give_up("pixora fuzz: work directory");
+        give_up("work directory");
     made_dir = pattern;
     std::atexit(remove_work_dir);
     return made_dir;
@@ -41,12 +44,12 @@ const std::string& work_dir() {
 
 InWorkDir::InWorkDir() : previous_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (previous_ < 0 || chdir(work_dir().c_str()) != 0)
-        give_up("pixora fuzz: into the work directory");
+        give_up("into the work directory");
 }
 
 InWorkDir::~InWorkDir() {
     if (fchdir(previous_) != 0)
-        give_up("pixora fuzz: back from the work directory");
+        give_up("back from the work directory");
     close(previous_);
 }
 
