@@ -3,14 +3,17 @@
 // scan against a peer that plays the input's replies on COM1. Time-outs
 // run 1000 times faster (PIXORA_TIME_SCALE, when set, says otherwise): the
 // 98-second wait for a line takes 98 ms, the one-second wait for the ACK
-// of a closing CAN 1 ms, still far longer than the peer takes to answer. After every run the driver must have given
-// back the port, the keyboard and mouse, its status window and its blocks.
+// of a closing CAN 1 ms, still far longer than the peer takes to answer.
+// After every run the driver must have given back the port, the keyboard
+// and mouse, its status window and its blocks.
 //
 // Input: a byte for the run (low three bits: the scan mode as ScanState
 // holds it, 0 colour, 1 gray, 2 optimised gray, 3 black and white, or 4 a
-// prescan; the next two: 50, 100 or 200 dots per inch; 0x20 gamma; 0x40 the peer hangs up when its
-// replies run out, else it falls silent), the width and the height of the area in 1/50 inch (1 +
-// the byte), then the replies (see support/reply_peer.h).
+// prescan; the next two: 50, 100 or 200 dots per inch; 0x20 gamma; both
+// 0x40 and 0x80: the peer falls silent when its replies run out, so that
+// the driver's time-outs run, else it hangs up), the width and the height
+// of the area in 1/50 inch (1 + the byte), then the replies (see
+// support/reply_peer.h).
 #include <cstdint>
 #include <cstdlib>
 
