@@ -1,31 +1,31 @@
-// A well-behaved scanner for making seeds: it answers each byte a program
-// sends as the scanner does (an ACK for every command byte, the
-// identification, the size reply, one line reply per ACK, an ACK for a
-// CAN), so that a run against it records a whole session in the reply
-// format of ReplyPeer.
+// A well-behaved scanner for making seeds: the emulator's own protocol
+// (jx100-emu's Scanner, its test chart on the bed, no faults) answering
+// each byte a program sends, so that a run against it records a whole
+// session in the reply format of ReplyPeer.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "bed.h"
+#include "options.h"
+#include "scanner.h"
+#include "transcript.h"
 
 namespace fuzz {
 
 class SeedScanner {
   public:
-    // The answer to one byte from the program.
+    SeedScanner();
+
+    // The answer to one byte from the program, every reply sent in full.
     std::vector<uint8_t> answer(uint8_t byte);
 
   private:
-    void command_done(std::vector<uint8_t>* out);
-    std::vector<uint8_t> line_reply();
-
-    std::string command_;
-    bool transferring_ = false;
-    int lines_sent_ = 0;
-    char mode_ = '3'; // C1 colour, C3 gray, C4 black and white
-    int dpi_ = 50;
-    int frame_width_ = 100, frame_height_ = 160; // 1/25 inch
+    jx100::Bed bed_;
+    jx100::Options options_;
+    jx100::Transcript log_; // not written
+    jx100::Scanner scanner_;
 };
 
 } // namespace fuzz
