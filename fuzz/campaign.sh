@@ -26,9 +26,9 @@ run_one() {
     mkdir -p "$dir/corpus"
     local options=()
     [[ -f $root/fuzz/dict/$t.dict ]] && options+=(-dict="$root/fuzz/dict/$t.dict")
-    # The window system keeps a bounded history (its transcript lines among
-    # it) that changes size from run to run; a leak search after every such
-    # run takes four fifths of the time. Leaks are still searched for
+    # The window system keeps bounded state whose size changes from run to
+    # run, and libFuzzer searches for leaks after every such run: four
+    # fifths of the time. Leaks are still searched for
     # when the process ends, and the view target counts its blocks itself.
     [[ $t == view_window ]] && options+=(-detect_leaks=0)
     (cd "$dir" && nice "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 \
