@@ -25,6 +25,19 @@ const SANE_Range kXRange = {0, SANE_FIX(kBedSteps[0] * kStepMm), SANE_FIX(kStepM
 const SANE_Range kYRange = {0, SANE_FIX(kBedSteps[1] * kStepMm), SANE_FIX(kStepMm)};
 const SANE_Range kThresholdRange = {0, 255, 1};
 
+// The four edges of the scan area.
+struct Edge {
+    int option;
+    SANE_String_Const name, title, desc;
+    const SANE_Range* range;
+};
+const Edge kEdges[] = {
+    {OPT_TL_X, SANE_NAME_SCAN_TL_X, SANE_TITLE_SCAN_TL_X, SANE_DESC_SCAN_TL_X, &kXRange},
+    {OPT_TL_Y, SANE_NAME_SCAN_TL_Y, SANE_TITLE_SCAN_TL_Y, SANE_DESC_SCAN_TL_Y, &kYRange},
+    {OPT_BR_X, SANE_NAME_SCAN_BR_X, SANE_TITLE_SCAN_BR_X, SANE_DESC_SCAN_BR_X, &kXRange},
+    {OPT_BR_Y, SANE_NAME_SCAN_BR_Y, SANE_TITLE_SCAN_BR_Y, SANE_DESC_SCAN_BR_Y, &kYRange},
+};
+
 const SANE_Int kSettable = SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT;
 
 SANE_Option_Descriptor Group(SANE_String_Const title) {
@@ -108,18 +121,9 @@ ScanOptions::ScanOptions(int baud) {
                                 SANE_TYPE_BOOL, SANE_UNIT_NONE);
 
     desc_[OPT_GEOMETRY_GROUP] = Group(SANE_TITLE_GEOMETRY);
-    desc_[OPT_TL_X] = Ranged(Option(SANE_NAME_SCAN_TL_X, SANE_TITLE_SCAN_TL_X, SANE_DESC_SCAN_TL_X,
-                                    SANE_TYPE_FIXED, SANE_UNIT_MM),
-                             &kXRange);
-    desc_[OPT_TL_Y] = Ranged(Option(SANE_NAME_SCAN_TL_Y, SANE_TITLE_SCAN_TL_Y, SANE_DESC_SCAN_TL_Y,
-                                    SANE_TYPE_FIXED, SANE_UNIT_MM),
-                             &kYRange);
-    desc_[OPT_BR_X] = Ranged(Option(SANE_NAME_SCAN_BR_X, SANE_TITLE_SCAN_BR_X, SANE_DESC_SCAN_BR_X,
-                                    SANE_TYPE_FIXED, SANE_UNIT_MM),
-                             &kXRange);
-    desc_[OPT_BR_Y] = Ranged(Option(SANE_NAME_SCAN_BR_Y, SANE_TITLE_SCAN_BR_Y, SANE_DESC_SCAN_BR_Y,
-                                    SANE_TYPE_FIXED, SANE_UNIT_MM),
-                             &kYRange);
+    for (const Edge& e : kEdges)
+        desc_[e.option] =
+            Ranged(Option(e.name, e.title, e.desc, SANE_TYPE_FIXED, SANE_UNIT_MM), e.range);
 
     desc_[OPT_ENHANCEMENT_GROUP] = Group(SANE_TITLE_ENHANCEMENT);
     desc_[OPT_THRESHOLD] = Ranged(Option(SANE_NAME_THRESHOLD, SANE_TITLE_THRESHOLD,

@@ -13,7 +13,6 @@
  * that exists after a run is a whole picture.
  */
 #include <climits>
-#include <cmath>
 #include <csignal>
 #include <cstdarg>
 #include <cstdint>

@@ -50,8 +50,51 @@ int wait_bytes(JxLink* link, int count) {
     }
 }
 
+/* The acknowledged send: each byte is answered by the scanner before the
+ * next goes. Returns 0, or -1 when a byte cannot be sent, its answer does
+ * not come within the wait limit or is not ACK. */
+int send_acked(JxLink* link, const char* bytes, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (SerSendByte(link->port, static_cast<uint8_t>(bytes[i])) != 0)
+            return -1;
+        if (wait_bytes(link, 1) < 0)
+            return -1;
+        const int answer = SerReadByte(link->port);
+        if (answer == 0) {
+            tell(link, JX_NOTE_NO_ANSWER, 0, 0);
+            return -1;
+        }
+        if (answer != ACK) {
+            tell(link, JX_NOTE_NAK, answer, 0);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+/* The timed read: waits for count bytes within the wait limit and reads
+ * exactly count of them into buf. Returns 0 or -1. */
+int timed_read(JxLink* link, uint8_t* buf, int count) {
+    const int waiting = wait_bytes(link, count);
+    if (waiting < 0)
+        return -1;
+    if (waiting > count)
+        tell(link, JX_NOTE_EXCESS, waiting, count);
+    int got = count;
+    if (SerReadBlock(link->port, buf, &got) != 0 || got != count) {
+        tell(link, JX_NOTE_READ_FAILED, got, count);
+        return -1;
+    }
+    return 0;
+}
+
+/* Sends one byte without waiting for an answer. */
+void send_plain(JxLink* link, uint8_t byte) {
+    SerSendByte(link->port, byte);
+}
+
 int send_command(JxLink* link, const char* text) {
-    return JxSendAcked(link, text, static_cast<int>(std::strlen(text)));
+    return send_acked(link, text, static_cast<int>(std::strlen(text)));
 }
 
 /* The interface speed: the scanner changes it once it has acknowledged
@@ -78,49 +121,12 @@ bool JxColourMode(int mode) {
     return mode == SCAN_MODE_COLOR || mode == SCAN_MODE_OPTGRAY;
 }
 
-int JxSendAcked(JxLink* link, const char* bytes, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (SerSendByte(link->port, static_cast<uint8_t>(bytes[i])) != 0)
-            return -1;
-        if (wait_bytes(link, 1) < 0)
-            return -1;
-        const int answer = SerReadByte(link->port);
-        if (answer == 0) {
-            tell(link, JX_NOTE_NO_ANSWER, 0, 0);
-            return -1;
-        }
-        if (answer != ACK) {
-            tell(link, JX_NOTE_NAK, answer, 0);
-            return -1;
-        }
-    }
-    return 0;
-}
-
-int JxTimedRead(JxLink* link, uint8_t* buf, int count) {
-    const int waiting = wait_bytes(link, count);
-    if (waiting < 0)
-        return -1;
-    if (waiting > count)
-        tell(link, JX_NOTE_EXCESS, waiting, count);
-    int got = count;
-    if (SerReadBlock(link->port, buf, &got) != 0 || got != count) {
-        tell(link, JX_NOTE_READ_FAILED, got, count);
-        return -1;
-    }
-    return 0;
-}
-
-void JxSendPlain(JxLink* link, uint8_t byte) {
-    SerSendByte(link->port, byte);
-}
-
 JxStep JxIdentify(JxLink* link, uint32_t limit) {
     link->wait_limit = limit;
     if (send_command(link, "M") < 0)
         return JX_FAIL_IDENTIFY;
     std::memset(link->rom, 0, sizeof link->rom);
-    if (JxTimedRead(link, reinterpret_cast<uint8_t*>(link->rom), JX_IDENT_SIZE) < 0)
+    if (timed_read(link, reinterpret_cast<uint8_t*>(link->rom), JX_IDENT_SIZE) < 0)
         return JX_FAIL_NO_IDENT;
     tell(link, JX_NOTE_ROM_VERSION, 0, 0);
     if (std::memcmp(link->rom, ROM_ID, ROM_ID_LEN) != 0)
@@ -173,7 +179,7 @@ int JxReadSize(JxLink* link, unsigned* width, unsigned* height) {
     uint8_t size[4];
     *width = 0;
     *height = 0;
-    if (JxTimedRead(link, size, 4) < 0)
+    if (timed_read(link, size, 4) < 0)
         return -1;
     *width = size[0] | (size[1] << 8);
     *height = size[2] | (size[3] << 8);
@@ -192,7 +198,7 @@ void JxBeginTransfer(JxLink* link, JxTransfer* t, int mode, unsigned width, unsi
     t->height = height;
     t->plane = 0;
     t->row = 0;
-    JxSendPlain(link, ACK);
+    send_plain(link, ACK);
 }
 
 bool JxTransferDone(const JxTransfer* t) {
@@ -205,11 +211,11 @@ int JxReadLine(JxLink* link, JxTransfer* t, uint8_t* buf) {
      * take the scanner longer than the lines that follow. */
     const bool first = JxColourMode(t->mode) && (t->plane == 0 || t->row == 0);
     link->wait_limit = first ? JX_FIRST_LINE_LIMIT : JX_LINE_LIMIT;
-    return JxTimedRead(link, buf, JxLineReply(t->mode, t->width));
+    return timed_read(link, buf, JxLineReply(t->mode, t->width));
 }
 
 void JxLineDone(JxLink* link, JxTransfer* t) {
-    JxSendPlain(link, ACK);
+    send_plain(link, ACK);
     if (++t->row >= t->height) {
         t->row = 0;
         ++t->plane;
@@ -219,9 +225,9 @@ void JxLineDone(JxLink* link, JxTransfer* t) {
 int JxFinish(JxLink* link, bool complete) {
     link->wait_limit = JX_SHORT_LIMIT;
     if (!complete) {
-        JxSendPlain(link, CAN);
+        send_plain(link, CAN);
         return 0;
     }
     const char can = static_cast<char>(CAN);
-    return JxSendAcked(link, &can, 1);
+    return send_acked(link, &can, 1);
 }

@@ -95,18 +95,6 @@ void JxInitLink(JxLink* link, int port, uint32_t (*now_ms)(void));
 /* Whether a mode is scanned as colour (colour and optimised gray). */
 bool JxColourMode(int mode);
 
-/* The acknowledged send: each byte is answered by the scanner before the
- * next goes. Returns 0, or -1 when a byte cannot be sent, its answer does
- * not come within the wait limit or is not ACK. */
-int JxSendAcked(JxLink* link, const char* bytes, int count);
-
-/* The timed read: waits for count bytes within the wait limit and reads
- * exactly count of them into buf. Returns 0 or -1. */
-int JxTimedRead(JxLink* link, uint8_t* buf, int count);
-
-/* Sends one byte without waiting for an answer. */
-void JxSendPlain(JxLink* link, uint8_t byte);
-
 /* Identification within limit milliseconds a byte and for the reply: the
  * scanner must answer as a version 1.0 ROM of revision B or later.
  * Returns JX_OK or the step that failed. */

@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "fake_scanner.h"
 #include "sane_fixture.h"
 
 namespace {
@@ -101,6 +102,43 @@ TEST_P(SaneFaults, AreAnIoErrorWithinTheTimeLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaneFaults, ::testing::ValuesIn(FaultCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The frame is known before the scan; a size reply of another frame is a
+// fault, not a picture of another size.
+struct SizeCase {
+    const char* name;
+    uint16_t width, height;
+};
+
+const scan_ref::Window kSizeArea = SmallArea(100); // 36 x 20
+const SizeCase kSizeCases[] = {
+    {"OnePixelMore", 37, 20},
+    {"OneLineFewer", 36, 19},
+    {"Widest", 65535, 20},
+    {"Empty", 0, 0},
+};
+
+class SaneSizeReply : public SaneTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SaneSizeReply, OfAnotherFrameIsAnIoError) {
+    FakeScanner::Script script;
+    script.width = GetParam().width;
+    script.height = GetParam().height;
+    script.data_bytes = GetParam().width;
+    FakeScanner fake(script);
+    ASSERT_TRUE(fake.ok());
+    UsePort(fake.device());
+    const ScanimageRun run = Scan({Kind::Gray, kSizeArea, false, 128, false});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("Error during device I/O"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[pixora] the scanner reports"), std::string::npos) << run.err;
+    // The scanner is told to stop before any line is asked for.
+    EXPECT_TRUE(fake.wait_last(0x18));
+    EXPECT_EQ(fake.lines_sent(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaneSizeReply, ::testing::ValuesIn(kSizeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaneFault, AScanAfterAFailedOneWorks) {

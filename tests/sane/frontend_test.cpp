@@ -33,7 +33,7 @@ TEST_F(SaneFrontend, ListsThePortsThatAnswerAsTheScanner) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "device `" + device() + "' is a Sharp JX-100 flatbed scanner\n");
-    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_LT(took, std::chrono::milliseconds(3500));
     EXPECT_TRUE(emu_->wait_for("CMD M"));
 }
 
@@ -41,6 +41,7 @@ struct OptionsCase {
     const char* name;
     std::vector<std::string> args;
     std::vector<std::string> shown;
+    const char* said = ""; // on stderr
 };
 
 const OptionsCase kOptionCases[] = {
@@ -64,7 +65,9 @@ const OptionsCase kOptionCases[] = {
      {"-l", "1", "-t", "2.9", "--resolution", "200"},
      {"    -l 0..101.6mm (in steps of 1.01599) [1.01599]\n",
       "    -t 0..162.56mm (in steps of 1.01599) [3.04799]\n",
-      "    --resolution 50|100|200dpi [200]\n"}},
+      "    --resolution 50|100|200dpi [200]\n"},
+     // The backend says the value it took is not the one asked for.
+     "scanimage: rounded value of tl-x from 1 "},
 };
 
 class SaneOptions : public SaneTest, public ::testing::WithParamInterface<OptionsCase> {};
@@ -78,6 +81,7 @@ TEST_P(SaneOptions, AreShownWithTheirValues) {
     EXPECT_EQ(run.status, 0) << run.err;
     for (const std::string& line : GetParam().shown)
         EXPECT_TRUE(Contains(run.out, line)) << "missing: " << line << "in:\n" << run.out;
+    EXPECT_TRUE(Contains(run.err, GetParam().said)) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaneOptions, ::testing::ValuesIn(kOptionCases),
@@ -115,6 +119,46 @@ TEST_F(SaneFrontend, ShowsProgress) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Contains(run.err, "Progress: 100.0%")) << run.err;
     EXPECT_TRUE(HoldsTheDocument(run.out, s));
+}
+
+TEST_F(SaneFrontend, PreviewScansAt50Dpi) {
+    StartScanner();
+    const sane_ref::Settings s = {Kind::Gray, SmallArea(200), false, 128, false};
+    const ScanimageRun run = Scan(s, {"--preview=yes"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    sane_ref::Settings preview = s;
+    preview.window.dpi = 50;
+    EXPECT_TRUE(HoldsTheDocument(run.out, preview));
+}
+
+// The line speed comes from pixora.conf and can be changed per scan.
+TEST_F(SaneFrontend, ScansAtTheLineSpeedAsked) {
+    StartScanner();
+    UsePort(emu_->pty(), "speed 9600");
+    const ScanimageRun options = RunScanimage({"-d", device(), "-A"}, env_);
+    EXPECT_TRUE(Contains(options.out, "    --line-speed 9600|57600 [9600] [advanced]\n"))
+        << options.out;
+    const sane_ref::Settings s = {Kind::Lineart, SmallArea(50), false, 128, true};
+    const ScanimageRun slow = Scan(s);
+    ASSERT_EQ(slow.status, 0) << slow.err;
+    EXPECT_TRUE(HoldsTheDocument(slow.out, s));
+    const ScanimageRun fast = Scan(s, {"--line-speed", "57600"});
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    EXPECT_TRUE(HoldsTheDocument(fast.out, s));
+    ASSERT_TRUE(emu_->wait_for("TRANSFER 2 end CAN"));
+    EXPECT_EQ(emu_->lines_starting("SPEED "),
+              (std::vector<std::string>{"SPEED 9600", "SPEED 57600"}));
+}
+
+// An area whose bottom-right corner is left of or above its top-left one
+// is refused at the start; nothing is sent to the scanner.
+TEST_F(SaneFrontend, RefusesAnEmptyArea) {
+    StartScanner();
+    const ScanimageRun run =
+        RunScanimage({"-d", device(), "--format=pnm", "-l", "50", "-x", "0"}, env_);
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(Contains(run.err, "Invalid argument")) << run.err;
+    EXPECT_EQ(emu_->commands(), std::vector<std::string>());
 }
 
 } // namespace

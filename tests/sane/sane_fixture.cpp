@@ -25,7 +25,12 @@ void SaneTest::StartScanner(std::vector<std::string> options) {
     options.insert(options.begin(), {"--document", path("doc.ppm")});
     emu_ = std::make_unique<Jx100Emu>(options);
     ASSERT_TRUE(emu_->ok()) << emu_->error();
-    env_ = SaneEnvironment(dir().string(), {"speed 57600", emu_->pty()});
+    UsePort(emu_->pty());
+}
+
+void SaneTest::UsePort(const std::string& port, const std::string& speed) {
+    env_ = SaneEnvironment(dir().string(), {speed, port});
+    device_ = "pixora:" + port;
 }
 
 std::vector<std::string> SaneTest::ScanArgs(const sane_ref::Settings& s,

@@ -26,11 +26,14 @@ class SaneTest : public TestDir {
     ::testing::AssertionResult HoldsTheDocument(const std::string& pnm,
                                                 const sane_ref::Settings& s) const;
 
-    std::string device() const { return "pixora:" + emu_->pty(); }
+    // The scanner's SANE name, and pointing pixora.conf at a port.
+    const std::string& device() const { return device_; }
+    void UsePort(const std::string& port, const std::string& speed = "speed 57600");
 
     scan_ref::Picture doc_ = scan_ref::Document();
     std::unique_ptr<Jx100Emu> emu_;
     std::vector<std::string> env_;
+    std::string device_;
 };
 
 // One scanner step (1/25 inch) in millimetres, as scanimage takes it.
