@@ -13,15 +13,16 @@
 
 namespace {
 
+// The keys the programs read: numbers, file names, device paths.
 struct Key {
     const char* section;
     const char* key;
+    bool number;
 };
 
 const Key KEYS[] = {
-    {"scanr", "sdv"},           {"scanr", "sbaud"}, {"scanr", "sport"}, {"scanr", "baud"},
-    {"scanr", "port"},          {"ports", "COM1"},  {"ports", "COM2"},  {"display", "adapter"},
-    {"console", "serscan.exe"}, {"SCANR", "SDV"},
+    {"scanr", "sdv", false},  {"SCANR", "SBAUD", true},          {"scanr", "port", true},
+    {"ports", "COM1", false}, {"console", "serscan.exe", false},
 };
 
 std::string read_string(const char* section, const char* key, int size) {
@@ -44,12 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::InWorkDir in_work_dir;
     if (!fuzz::write_file("WIN.INI", data, size))
         return 0;
+    /* Every call reads the file again: one call a key, two into buffers
+     * too small, and the adapter's value kept for after the write. */
     for (const Key& k : KEYS) {
-        read_string(k.section, k.key, 1);
-        read_string(k.section, k.key, 8);
-        read_string(k.section, k.key, 260);
-        GetProfileInt(k.section, k.key, -1);
+        if (k.number)
+            GetProfileInt(k.section, k.key, -1);
+        else
+            read_string(k.section, k.key, 260);
     }
+    read_string("scanr", "sdv", 1);
+    read_string("ports", "COM1", 8);
     const std::string adapter = read_string("display", "adapter", 260);
     if (WriteProfileString("scanr", "sdv", "scanr.sdv")) {
         if (read_string("scanr", "sdv", 260) != "scanr.sdv" ||
