@@ -2,6 +2,7 @@
 #   make test           install what is missing, build, run every test
 #   make test-sanitize  the same suite under AddressSanitizer and UBSan
 #   make run            build and run the main job
+#   make package        the Debian package build/pixora_<version>_amd64.deb
 #   make test-clang     the suite built with clang
 #   make fuzz           build the fuzz targets (fuzz/, clang with libFuzzer)
 #   make fuzz-check     run every fuzz target briefly on its seeds (CI)
@@ -9,7 +10,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 3600
 
-.PHONY: deps build test test-sanitize test-clang run fuzz fuzz-check fuzz-campaign clean
+.PHONY: deps build test test-sanitize test-clang run package fuzz fuzz-check fuzz-campaign clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -45,6 +46,9 @@ fuzz-campaign: fuzz
 
 run: build
 	bash scripts/run-main-job.sh build/debug
+
+package: deps
+	bash dist/debian/build-deb.sh build
 
 clean:
 	rm -rf build

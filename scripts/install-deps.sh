@@ -2,7 +2,8 @@
 # Installs the Debian packages that the build, the tests and the main job
 # need. Idempotent: when nothing is missing it only checks and returns.
 # As root it runs apt-get; otherwise it prints the command to run.
-# --bench adds the peers that the benchmarks compare with.
+# --bench adds the peers that the benchmarks compare with; --package what
+# checks the Debian package.
 set -euo pipefail
 
 packages=(
@@ -34,9 +35,12 @@ packages=(
 )
 
 # --bench: also the peers of the benchmarks (bench/).
-if [[ ${1:-} == --bench ]]; then
-  packages+=(imagemagick netpbm time)
-fi
+# --package: also what checks the Debian package (dist/debian/check-install.sh):
+# debootstrap for a fresh Debian root, lintian for the package itself.
+case ${1:-} in
+  --bench) packages+=(imagemagick netpbm time) ;;
+  --package) packages+=(debootstrap lintian) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -68,16 +68,8 @@ echo "main job: wrote $out/scan.pxf, scan.png, scan.tif, scan.pcx and scan.tga"
 # pseudo-terminal, which it names on its first line; it ends with the job.
 emu_pid=
 trap '[[ -n $emu_pid ]] && kill "$emu_pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
-"$build/bin/jx100-emu" >"$out/jx100-emu.out" 2>"$out/jx100-emu.err" &
-emu_pid=$!
-pty=
-for _ in $(seq 100); do
-    pty=$(awk '$1 == "PTY" { print $2 }' "$out/jx100-emu.out")
-    [[ -n $pty ]] && break
-    kill -0 "$emu_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ -z $pty ]]; then
+source "$root/scripts/start-emulator.sh"
+if ! start_emulator "$build/bin/jx100-emu" "$out/jx100-emu"; then
     echo "main job: the scanner emulator did not start" >&2
     cat "$out/jx100-emu.err" >&2
     exit 1

@@ -22,8 +22,9 @@ namespace {
 const char SHOWPAGE[] = "showpage\r\n";
 
 /* Appends one formatted line; false when it does not fit. */
-__attribute__((format(printf, 4, 5))) bool add_line(char* buf, size_t size, size_t& len,
-                                                    const char* format, ...) {
+bool add_line(char* buf, size_t size, size_t& len, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+bool add_line(char* buf, size_t size, size_t& len, const char* format, ...) {
     va_list args;
     va_start(args, format);
     const int n = std::vsnprintf(buf + len, size - len, format, args);

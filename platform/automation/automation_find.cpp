@@ -73,6 +73,16 @@ HWND find_window_by_class(const char* class_name) {
     return find_window(nullptr, class_name);
 }
 
+HWND find_shown_window(const char* title, const char* class_name) {
+    if (HWND h = find_window(title, class_name))
+        return h;
+    for (HWND h : descendants(0))
+        if (IsWindowVisible(h) && (title == nullptr || text_matches(window_text(h), title)) &&
+            class_matches(h, class_name))
+            return h;
+    return 0;
+}
+
 HWND find_control(HWND parent, int id) {
     for (HWND h : descendants(parent))
         if (GetDlgCtrlID(h) == id && (GetWindowLong(h, GWL_STYLE) & WS_CHILD))

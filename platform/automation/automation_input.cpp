@@ -227,6 +227,12 @@ bool drag(HWND wnd, POINT from, POINT to, int steps) {
     return true;
 }
 
+void close_host_window(void) {
+    InputEvent e;
+    e.kind = Kind::Quit;
+    pix::inject_input(e);
+}
+
 void type_text(const char* text) {
     if (text == nullptr)
         return;
@@ -248,39 +254,67 @@ void type_text(const char* text) {
     }
 }
 
-void press_key(int vk, unsigned modifiers) {
+void hold_modifiers(unsigned modifiers, bool down) {
     static constexpr struct {
         unsigned flag;
         int vk;
     } kMods[] = {{kCtrl, VK_CONTROL}, {kShift, VK_SHIFT}, {kAlt, VK_MENU}};
-    for (const auto& m : kMods)
+    // Let go in the opposite order.
+    for (int n = 0; n < 3; ++n) {
+        const auto& m = kMods[down ? n : 2 - n];
         if (modifiers & m.flag)
-            key(Kind::KeyDown, m.vk);
+            key(down ? Kind::KeyDown : Kind::KeyUp, m.vk);
+    }
+}
+
+void press_key(int vk, unsigned modifiers) {
+    hold_modifiers(modifiers, true);
     key(Kind::KeyDown, vk);
     key(Kind::KeyUp, vk);
-    for (int i = 2; i >= 0; --i)
-        if (modifiers & kMods[i].flag)
-            key(Kind::KeyUp, kMods[i].vk);
+    hold_modifiers(modifiers, false);
+}
+
+namespace {
+// The flag of a modifier key's name, or 0.
+unsigned modifier_flag(const std::string& name) {
+    if (::strcasecmp(name.c_str(), "Shift") == 0)
+        return kShift;
+    if (::strcasecmp(name.c_str(), "Ctrl") == 0 || ::strcasecmp(name.c_str(), "Control") == 0)
+        return kCtrl;
+    if (::strcasecmp(name.c_str(), "Alt") == 0)
+        return kAlt;
+    return 0;
+}
+} // namespace
+
+bool parse_modifiers(const char* names, unsigned* modifiers) {
+    if (names == nullptr)
+        return false;
+    std::string rest = names;
+    unsigned mods = 0;
+    for (;;) {
+        const size_t plus = rest.find('+');
+        const unsigned flag = modifier_flag(rest.substr(0, plus));
+        if (flag == 0)
+            return false;
+        mods |= flag;
+        if (plus == std::string::npos)
+            break;
+        rest = rest.substr(plus + 1);
+    }
+    *modifiers = mods;
+    return true;
 }
 
 bool parse_key(const char* key_name, int* vk, unsigned* modifiers) {
     if (key_name == nullptr)
         return false;
+    // The key comes after the last '+', the modifiers before it.
     std::string rest = key_name;
+    const size_t plus = rest.size() > 1 ? rest.rfind('+', rest.size() - 2) : std::string::npos;
     unsigned mods = 0;
-    for (;;) {
-        const size_t plus = rest.find('+');
-        if (plus == std::string::npos || plus + 1 == rest.size())
-            break;
-        const std::string mod = rest.substr(0, plus);
-        if (::strcasecmp(mod.c_str(), "Shift") == 0)
-            mods |= kShift;
-        else if (::strcasecmp(mod.c_str(), "Ctrl") == 0 ||
-                 ::strcasecmp(mod.c_str(), "Control") == 0)
-            mods |= kCtrl;
-        else if (::strcasecmp(mod.c_str(), "Alt") == 0)
-            mods |= kAlt;
-        else
+    if (plus != std::string::npos) {
+        if (!parse_modifiers(rest.substr(0, plus).c_str(), &mods))
             return false;
         rest = rest.substr(plus + 1);
     }

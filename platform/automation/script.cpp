@@ -2,7 +2,10 @@
 #include "automation/script.h"
 
 #include <charconv>
+#include <regex>
 #include <sstream>
+
+#include "pixplat/automation.h"
 
 namespace pix::script {
 
@@ -46,13 +49,8 @@ class Line {
         }
         return false;
     }
-    bool equals() {
-        if (const Token* t = peek(); t && t->kind == Token::Kind::Equals) {
-            ++pos_;
-            return true;
-        }
-        return false;
-    }
+    bool equals() { return punctuation(Token::Kind::Equals); }
+    bool matches() { return punctuation(Token::Kind::Matches); }
     // Any bare word.
     bool any_word(std::string* out) {
         if (const Token* t = peek(); t && t->kind == Token::Kind::Word) {
@@ -64,6 +62,14 @@ class Line {
     }
 
   private:
+    bool punctuation(Token::Kind kind) {
+        if (const Token* t = peek(); t && t->kind == kind) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+
     std::vector<Token> tokens_;
     size_t pos_ = 0;
 };
@@ -77,13 +83,26 @@ bool window_of(Line& l, Target* t) {
         t->active = true;
         return true;
     }
+    if (l.word("class")) {
+        if (!l.text(&t->class_name))
+            throw Failure{"a class name in quotes is needed after \"class\""};
+        return true;
+    }
     return l.text(&t->title);
+}
+
+// Whether the next word begins a window.
+bool window_next(const Line& l) {
+    const Token* t = l.peek();
+    return t != nullptr &&
+           (t->kind == Token::Kind::Text ||
+            (t->kind == Token::Kind::Word && (t->value == "active" || t->value == "class")));
 }
 
 // A window and, when given, a control: #id or a text.
 void target(Line& l, Target* t) {
     if (!window_of(l, t))
-        throw Failure{"a window title in quotes or \"active\" is needed"};
+        throw Failure{"a window title in quotes, \"class\" and a name, or \"active\" is needed"};
     if (const Token* tok = l.peek();
         tok && tok->kind == Token::Kind::Word && tok->value.size() > 1 && tok->value[0] == '#') {
         long id = 0;
@@ -118,6 +137,34 @@ void need_equals(Line& l) {
         throw Failure{"'=' and the expected value are needed"};
 }
 
+// "= VALUE" or "~ PATTERN" (a regular expression that the whole value
+// must match): true for a pattern, which is checked here.
+bool equals_or_matches(Line& l, Step& s) {
+    if (!l.matches()) {
+        need_equals(l);
+        return false;
+    }
+    s.pattern = true;
+    s.text = need_text(l, "the pattern");
+    try {
+        std::regex check(s.text);
+    } catch (const std::regex_error&) {
+        throw Failure{"a bad pattern \"" + s.text + "\""};
+    }
+    return true;
+}
+
+// "with Shift", "with Ctrl+Shift": keys held during a click or drag.
+void held_keys(Line& l, Step& s) {
+    if (!l.word("with"))
+        return;
+    std::string keys;
+    if (!l.any_word(&keys))
+        throw Failure{"the keys to hold are needed after \"with\""};
+    if (!pixauto::parse_modifiers(keys.c_str(), &s.modifiers))
+        throw Failure{"Shift, Ctrl or Alt (joined by +) is expected after \"with\""};
+}
+
 std::pair<int, int> point(Line& l) {
     const long x = need_number(l, "x");
     const long y = need_number(l, "y");
@@ -141,8 +188,19 @@ void expectation(Line& l, Step& s) {
     } else if (l.word("text")) {
         s.kind = Kind::ExpectText;
         target(l, &s.target);
-        need_equals(l);
-        s.text = need_text(l, "the text");
+        if (!equals_or_matches(l, s))
+            s.text = need_text(l, "the text");
+    } else if (const bool client = l.word("client"); client || l.word("rect")) {
+        s.kind = Kind::ExpectRect;
+        s.client = client;
+        target(l, &s.target);
+        if (!equals_or_matches(l, s)) {
+            const auto [x, y] = point(l);
+            const long w = need_number(l, "the width");
+            const long h = need_number(l, "the height");
+            s.text = std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+                     std::to_string(h);
+        }
     } else if (l.word("check")) {
         s.kind = Kind::ExpectCheck;
         target(l, &s.target);
@@ -175,10 +233,9 @@ void expectation(Line& l, Step& s) {
             throw Failure{"grayed, enabled, checked or unchecked is expected"};
     } else if (l.word("pixel")) {
         s.kind = Kind::ExpectPixel;
-        // A window's client coordinates, or the screen's.
-        if (const Token* t = l.peek();
-            t && (t->kind == Token::Kind::Text || t->value == "active")) {
-            window_of(l, &s.target);
+        // A window's or control's client coordinates, or the screen's.
+        if (window_next(l)) {
+            target(l, &s.target);
             s.has_point = true;
         }
         s.points.push_back(point(l));
@@ -210,11 +267,13 @@ Step parse_line(Line& l, int number) {
             s.has_point = true;
             s.points.push_back(point(l));
         }
+        held_keys(l, s);
     } else if (verb == "drag") {
         s.kind = Kind::Drag;
         target(l, &s.target);
         s.points.push_back(point(l));
         s.points.push_back(point(l));
+        held_keys(l, s);
     } else if (verb == "move") {
         s.kind = Kind::Move;
         target(l, &s.target);
@@ -277,7 +336,9 @@ Step parse_line(Line& l, int number) {
 } // namespace
 
 std::string Target::describe() const {
-    std::string out = active ? "the active window" : "window \"" + title + "\"";
+    std::string out = active                ? "the active window"
+                      : !class_name.empty() ? "a window of class \"" + class_name + "\""
+                                            : "window \"" + title + "\"";
     if (id)
         out += " control #" + std::to_string(*id);
     else if (text)
@@ -294,6 +355,9 @@ bool tokenize(const std::string& line, std::vector<Token>* out, std::string* err
             ++i;
         } else if (c == '=') {
             out->push_back({Token::Kind::Equals, "="});
+            ++i;
+        } else if (c == '~') {
+            out->push_back({Token::Kind::Matches, "~"});
             ++i;
         } else if (c == '"') {
             std::string text;
@@ -330,7 +394,7 @@ bool tokenize(const std::string& line, std::vector<Token>* out, std::string* err
         } else {
             const size_t start = i;
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '=' &&
-                   line[i] != '"' && line[i] != '\r')
+                   line[i] != '~' && line[i] != '"' && line[i] != '\r')
                 ++i;
             out->push_back({Token::Kind::Word, line.substr(start, i - start)});
         }

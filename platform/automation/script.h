@@ -11,17 +11,19 @@
 
 namespace pix::script {
 
-// One word of a line: a bare word, a quoted text, or '='.
+// One word of a line: a bare word, a quoted text, '=' or '~'.
 struct Token {
-    enum class Kind { Word, Text, Equals } kind = Kind::Word;
+    enum class Kind { Word, Text, Equals, Matches } kind = Kind::Word;
     std::string value;
 };
 
-// A window, and optionally a control in it. The window is a title, or the
-// active window; the control an id or a text.
+// A window, and optionally a control in it. The window is a title (of a
+// top-level window, else of a child window such as a view), a class, or
+// the active window; the control an id or a text.
 struct Target {
     bool active = false;
     std::string title;
+    std::string class_name; // instead of the title
     std::optional<int> id;
     std::optional<std::string> text;
     bool has_control() const { return id || text; }
@@ -45,6 +47,7 @@ struct Step {
         ExpectCheck,
         ExpectMenu,  // path; text: "grayed", "enabled", "checked" or "unchecked"
         ExpectPixel, // points[0]; number: the colour
+        ExpectRect,  // text: "X Y W H" or a pattern; client: the client area
         ExpectTranscript,
         ExpectItems,
         ExpectSelection,
@@ -54,6 +57,9 @@ struct Step {
     Target target;
     int button = 0;
     int count = 1;
+    unsigned modifiers = 0; // keys held during a click or drag (pixauto::kShift ...)
+    bool pattern = false;   // text is a regular expression the whole value must match
+    bool client = false;
     bool has_point = false; // a client point of the target (else the centre, or the screen)
     std::vector<std::pair<int, int>> points;
     std::string text;

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "automation/idle.h"
+#include "automation/paint_check.h"
 #include "automation/transcript.h"
 #include "kernel/env.h"
 #include "pixplat/menu.h"
@@ -21,9 +23,17 @@ std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
 
+HWND window_exists(const script::Target& t) {
+    if (t.active)
+        return GetActiveWindow();
+    if (!t.class_name.empty())
+        return pixauto::find_shown_window(nullptr, t.class_name.c_str());
+    return pixauto::find_shown_window(t.title.c_str());
+}
+
 // The window (and control) a step names, or 0 with the failure set.
 HWND resolve(const script::Target& t, std::string* failure) {
-    HWND wnd = t.active ? GetActiveWindow() : pixauto::find_window(t.title.c_str());
+    HWND wnd = window_exists(t);
     if (wnd == 0) {
         *failure = "expected " + t.describe() + ", found no such window";
         return 0;
@@ -35,10 +45,6 @@ HWND resolve(const script::Target& t, std::string* failure) {
     if (ctl == 0)
         *failure = "expected " + t.describe() + ", found no such control";
     return ctl;
-}
-
-HWND window_exists(const script::Target& t) {
-    return t.active ? GetActiveWindow() : pixauto::find_window(t.title.c_str());
 }
 
 std::string join(const std::vector<std::string>& items) {
@@ -65,6 +71,33 @@ bool menu_state_is(int state, const std::string& wanted) {
     if (wanted == "checked")
         return (state & MF_CHECKED) != 0;
     return (state & MF_CHECKED) == 0;
+}
+
+// The text matches the pattern as a whole, or equals the expected text.
+bool matches(const std::string& got, const Step& s) {
+    return s.pattern ? std::regex_match(got, std::regex(s.text)) : got == s.text;
+}
+
+std::string expected(const Step& s) {
+    return s.pattern ? "matching " + quoted(s.text) : quoted(s.text);
+}
+
+// "X Y W H" of the window's rectangle or client area, on the screen.
+std::string rect_text(HWND w, bool client) {
+    RECT r;
+    if (client) {
+        GetClientRect(w, &r);
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        r.left = static_cast<int16_t>(r.left + origin.x);
+        r.top = static_cast<int16_t>(r.top + origin.y);
+        r.right = static_cast<int16_t>(r.right + origin.x);
+        r.bottom = static_cast<int16_t>(r.bottom + origin.y);
+    } else {
+        GetWindowRect(w, &r);
+    }
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
 }
 
 std::string menu_state_name(int state) {
@@ -146,7 +179,29 @@ void ScriptRunner::end(int status, const std::string& message) {
         exit_with(status, message);
 }
 
+// The painting check: the line of the step whose effects were just
+// painted, and where the pictures go (beside the script).
+bool ScriptRunner::painting_checked() {
+    if (!paint_check_on() || steps_.empty())
+        return true;
+    const bool before_first = next_ == 0;
+    const int line = steps_[before_first ? 0 : next_ - 1].line;
+    std::string prefix = name_;
+    if (const size_t dot = prefix.rfind('.');
+        dot != std::string::npos && prefix.find('/', dot) == std::string::npos)
+        prefix.resize(dot);
+    prefix += ".line" + std::to_string(line);
+    const std::string failure = check_painting(prefix, next_ >= steps_.size());
+    if (failure.empty())
+        return true;
+    end(1, name_ + ":" + std::to_string(line) + ": " +
+               (before_first ? "before this step, " : "after this step, ") + failure);
+    return false;
+}
+
 void ScriptRunner::turn() {
+    if (!painting_checked())
+        return;
     if (next_ >= steps_.size()) {
         end(0, {});
         return;
@@ -181,6 +236,7 @@ bool ScriptRunner::run(const Step& s, std::string* failure) {
         HWND w = resolve(s.target, failure);
         if (w == 0)
             return false;
+        pixauto::hold_modifiers(s.modifiers, true);
         if (s.has_point) {
             const auto [x, y] = s.points[0];
             if (s.count == 2)
@@ -192,6 +248,7 @@ bool ScriptRunner::run(const Step& s, std::string* failure) {
         } else {
             pixauto::click(w, s.button);
         }
+        pixauto::hold_modifiers(s.modifiers, false);
         return true;
     }
     case Kind::Drag: {
@@ -202,7 +259,9 @@ bool ScriptRunner::run(const Step& s, std::string* failure) {
                          static_cast<int16_t>(s.points[0].second)};
         const POINT to{static_cast<int16_t>(s.points[1].first),
                        static_cast<int16_t>(s.points[1].second)};
+        pixauto::hold_modifiers(s.modifiers, true);
         pixauto::drag(w, from, to);
+        pixauto::hold_modifiers(s.modifiers, false);
         return true;
     }
     case Kind::Move: {
@@ -259,8 +318,18 @@ bool ScriptRunner::run(const Step& s, std::string* failure) {
         if (w == 0)
             return false;
         const std::string got = pixauto::window_text(w);
-        if (got != s.text)
-            *failure = "expected text " + quoted(s.text) + ", found " + quoted(got);
+        if (!matches(got, s))
+            *failure = "expected text " + expected(s) + ", found " + quoted(got);
+        return true;
+    }
+    case Kind::ExpectRect: {
+        HWND w = resolve(s.target, failure);
+        if (w == 0)
+            return false;
+        const std::string got = rect_text(w, s.client);
+        if (!matches(got, s))
+            *failure = std::string("expected ") + (s.client ? "client area " : "rectangle ") +
+                       expected(s) + ", found " + quoted(got);
         return true;
     }
     case Kind::ExpectCheck: {

@@ -27,6 +27,8 @@ class ScriptRunner {
 
   private:
     void turn();
+    // False when the painting check failed (the run has ended).
+    bool painting_checked();
     // True when the step is done, false while it waits; a failure sets
     // *failure.
     bool run(const script::Step& step, std::string* failure);

@@ -3,12 +3,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "display/adapter.h"
 #include "display/headless_backend.h"
 #include "display/sdl_backend.h"
 #include "kernel/env.h"
+#include "pixplat/display.h"
 
 namespace pix {
 
@@ -59,3 +61,7 @@ Backend* started_backend() {
 }
 
 } // namespace pix
+
+BOOL PixScreenHeadless(void) {
+    return std::strcmp(pix::backend().name(), "headless") == 0 ? TRUE : FALSE;
+}

@@ -29,14 +29,19 @@ bool write_all(int fd, const uint8_t* data, size_t size) {
 } // namespace
 
 bool write_png(const Frame& frame, const std::string& host_path) {
+    return write_png_rgb(frame.width, frame.height, frame.to_rgb24(), host_path);
+}
+
+bool write_png_rgb(int width, int height, const std::vector<uint8_t>& rgb,
+                   const std::string& host_path) {
     const PngImageWriteToMemory png_image_write_to_memory = png_image_writer();
-    if (png_image_write_to_memory == nullptr || frame.width <= 0 || frame.height <= 0)
+    if (png_image_write_to_memory == nullptr || width <= 0 || height <= 0 ||
+        rgb.size() != size_t(width) * size_t(height) * 3)
         return false;
-    std::vector<uint8_t> rgb = frame.to_rgb24();
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(frame.width);
-    image.height = static_cast<png_uint_32>(frame.height);
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr))

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,70 @@ constexpr off_t kMaxProfileBytes = 4 << 20;
 // Serialises the read-change-write of WriteProfileString within the
 // process.
 std::mutex profile_mutex;
+
+// Says once for each path that the profile cannot be read: the program goes
+// on with its defaults, and the user learns why a setting has no effect.
+void report_unreadable(const std::string& path, const char* why) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (!reported.insert(path).second)
+        return;
+    std::fprintf(
+        stderr,
+        "%s: WIN.INI %s cannot be read (%s); the defaults are used and the file is left as it is\n",
+        program_invocation_short_name, path.c_str(), why);
+}
+
+// Text as an INI file holds it: no NUL, no control character but tab,
+// line feed, form feed, carriage return and the DOS end-of-file mark.
+bool is_text(const std::string& text) {
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r' && b != 0x1A)
+            return false;
+    }
+    return true;
+}
+
+// The whole file; nothing, with the reason, when it cannot be read whole.
+std::optional<std::string> read_whole(int fd, const char** why) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *why = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *why = "a directory";
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *why = "not a regular file";
+        return std::nullopt;
+    }
+    if (st.st_size > kMaxProfileBytes) {
+        *why = "larger than 4 MiB";
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *why = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0)
+            return text;
+        if (text.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxProfileBytes)) {
+            *why = "larger than 4 MiB"; // grew while being read
+            return std::nullopt;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+}
 
 bool write_all(int fd, const std::string& text) {
     size_t done = 0;
@@ -79,26 +145,23 @@ std::optional<std::string> profile_path() {
 }
 
 std::optional<std::string> read_profile(const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!fd.valid())
-        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxProfileBytes)
-        return std::nullopt;
-    std::string text;
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            return text;
-        if (text.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxProfileBytes))
-            return std::nullopt; // grew while being read
-        text.append(buf, static_cast<size_t>(n));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const char* why = nullptr;
+    std::optional<std::string> text;
+    if (!fd.valid()) {
+        if (errno == ENOENT)
+            return std::string(); // a first start: the file is made when first written
+        why = std::strerror(errno);
+    } else {
+        text = read_whole(fd.get(), &why);
+        if (text && !is_text(*text)) {
+            why = "not a text file";
+            text.reset();
+        }
     }
+    if (!text)
+        report_unreadable(path, why);
+    return text;
 }
 
 bool replace_profile(const std::string& path, const std::string& text) {

@@ -11,7 +11,8 @@ namespace pix {
 std::optional<std::string> profile_path();
 
 // The file's text: empty when the file does not exist; nothing when it
-// exists but cannot be read whole (it is then never written over).
+// exists but cannot be read whole or is not text (it is then never written
+// over). An unreadable file is reported on stderr, once for each path.
 std::optional<std::string> read_profile(const std::string& path);
 
 // Writes a temporary file beside the profile and renames it over the old

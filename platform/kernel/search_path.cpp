@@ -73,15 +73,23 @@ std::string executable_dir() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// The directories looked at for a name without a directory. A library:
-// the executable's, those of PIXORA_LIBPATH, the build tree's. A program:
-// those of PIXORA_LIBPATH first (a setting names them on purpose), then
-// the executable's and the build tree's.
-std::vector<std::string> search_dirs(Want want, const char* build_dir) {
+// The directories looked at for a name without a directory, found from
+// the folder of the running executable. A library: that folder and the
+// package's library folder of an installed tree, those of PIXORA_LIBPATH,
+// the build tree's driver folder. A program: those of PIXORA_LIBPATH first
+// (a setting names them on purpose), then the executable's folder and the
+// package's library folder.
+std::vector<std::string> search_dirs(Want want) {
     std::vector<std::string> dirs;
     const std::string exe = executable_dir();
-    if (want == Want::Library && !exe.empty())
-        dirs.push_back(exe);
+    const auto add_own = [&] {
+        if (!exe.empty()) {
+            dirs.push_back(exe);
+            dirs.push_back(exe + "/" PIXORA_PKGLIB_FROM_BIN);
+        }
+    };
+    if (want == Want::Library)
+        add_own();
     if (auto libpath = env_string("PIXORA_LIBPATH")) {
         size_t start = 0;
         while (start <= libpath->size()) {
@@ -95,14 +103,14 @@ std::vector<std::string> search_dirs(Want want, const char* build_dir) {
             start = end + 1;
         }
     }
-    if (want == Want::Program && !exe.empty())
-        dirs.push_back(exe);
-    if (build_dir[0] != '\0')
-        dirs.emplace_back(build_dir);
+    if (want == Want::Program)
+        add_own();
+    else if (!exe.empty())
+        dirs.push_back(exe + "/" PIXORA_DRIVER_FROM_BIN);
     return dirs;
 }
 
-std::optional<std::string> find_file(const std::string& name, Want want, const char* build_dir) {
+std::optional<std::string> find_file(const std::string& name, Want want) {
     if (name.empty() || name.size() >= PIX_PATH_MAX)
         return std::nullopt;
     /* A program named without a directory is never taken from the current
@@ -114,7 +122,7 @@ std::optional<std::string> find_file(const std::string& name, Want want, const c
     }
     if (names_a_directory(name))
         return std::nullopt;
-    for (const std::string& dir : search_dirs(want, build_dir)) {
+    for (const std::string& dir : search_dirs(want)) {
         if (auto found = in_directory(dir, name, want))
             return found;
     }
@@ -124,7 +132,7 @@ std::optional<std::string> find_file(const std::string& name, Want want, const c
 } // namespace
 
 std::optional<std::string> find_library_file(std::string_view name) {
-    return find_file(std::string(name), Want::Library, PIXORA_BUILD_DRIVER_DIR);
+    return find_file(std::string(name), Want::Library);
 }
 
 std::optional<std::string> find_program_file(std::string_view name) {
@@ -133,7 +141,7 @@ std::optional<std::string> find_program_file(std::string_view name) {
     if (stem.size() > exe.size() &&
         ::strcasecmp(stem.c_str() + stem.size() - exe.size(), exe.data()) == 0)
         stem.resize(stem.size() - exe.size());
-    return find_file(stem, Want::Program, PIXORA_BUILD_BIN_DIR);
+    return find_file(stem, Want::Program);
 }
 
 } // namespace pix

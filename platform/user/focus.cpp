@@ -42,10 +42,15 @@ bool can_be_activated(const Wnd* w) {
     return w != nullptr && is_top_level(w) && is_shown(w) && takes_input(w) && !w->destroying;
 }
 
-// The window to activate when `leaving` stops being active.
+// The window to activate when `leaving` stops being active: the one that
+// was active before it (a status window that came and went hands the
+// activation back to the dialog it came over), else its owner, else the
+// topmost.
 HWND next_active(Wnd* leaving) {
-    if (Wnd* o = tree().find(leaving->owner); can_be_activated(o) && !o->iconic())
-        return o->handle;
+    for (HWND h : {leaving->activated_after, leaving->owner})
+        if (Wnd* w = tree().find(h);
+            w != leaving && can_be_activated(w) && !w->iconic() && !owned_by(w, leaving))
+            return w->handle;
     HWND iconic_choice = 0;
     for (HWND h : tree().top_levels()) {
         Wnd* w = tree().find(h);
@@ -111,6 +116,7 @@ void Focus::activate(HWND wnd, int how) {
         send_activate_app(TRUE);
     if ((n = tree().find(wnd)) == nullptr)
         return;
+    n->activated_after = old;
     {
         Exposure exposure;
         raise_with_owned(n);
@@ -140,17 +146,23 @@ HWND Focus::set_focus(HWND wnd) {
         }
     }
     const HWND prev = focus_;
+    // The focus moves before the old window is told: it repaints without
+    // its caret and selection, and what it asks of GetFocus is the truth.
     // A window that moves the focus while it is losing it is not told a
-    // second time (that would recurse without end).
-    if (prev != 0 && prev != losing_ && tree().find(prev) != nullptr) {
-        const HWND outer = losing_;
+    // second time (that would recurse without end), nor is the window
+    // still waiting for its WM_SETFOCUS told that it lost it.
+    focus_ = wnd;
+    if (prev != 0 && prev != losing_ && prev != arriving_ && tree().find(prev) != nullptr) {
+        const HWND outer_losing = losing_, outer_arriving = arriving_;
         losing_ = prev;
+        arriving_ = wnd;
         SendMessage(prev, WM_KILLFOCUS, wnd, 0);
-        losing_ = outer;
+        losing_ = outer_losing;
+        arriving_ = outer_arriving;
     }
-    // The old window may have moved the focus elsewhere itself; if it only
-    // dropped it (or went away), the focus goes on to the new window.
-    if (focus_ != prev && focus_ != 0)
+    // The old window may have moved the focus elsewhere itself; if it
+    // only dropped it, the focus goes on to the new window.
+    if (focus_ != wnd && focus_ != 0)
         return old;
     if (wnd != 0 && tree().find(wnd) == nullptr)
         wnd = 0;

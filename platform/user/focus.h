@@ -34,7 +34,8 @@ class Focus {
   private:
     HWND active_ = 0;
     HWND focus_ = 0;
-    HWND losing_ = 0; // the window being sent WM_KILLFOCUS
+    HWND losing_ = 0;   // the window being sent WM_KILLFOCUS
+    HWND arriving_ = 0; // the window that gets the focus meanwhile
 };
 
 // Brings a top-level window to the top, and above it the windows it owns.

@@ -89,25 +89,6 @@ void sign(HDC dc, int x, int y, const char* text) {
     DrawText(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-// The colour of a character of a module's picture; false for transparent.
-bool picture_colour(char c, COLORREF* colour) {
-    struct Entry {
-        char c;
-        COLORREF colour;
-    };
-    static constexpr Entry kColours[] = {
-        {'X', RGB(0, 0, 0)},     {'o', RGB(255, 255, 255)}, {'r', RGB(255, 0, 0)},
-        {'g', RGB(0, 255, 0)},   {'b', RGB(0, 0, 255)},     {'y', RGB(255, 255, 0)},
-        {'c', RGB(0, 255, 255)}, {'m', RGB(255, 0, 255)},   {'.', RGB(128, 128, 128)},
-    };
-    for (const Entry& e : kColours)
-        if (e.c == c) {
-            *colour = e.colour;
-            return true;
-        }
-    return false;
-}
-
 void draw_own_picture(HDC dc, int x, int y, const PixPicture& p) {
     for (int row = 0; row < p.height; ++row)
         for (int col = 0; col < p.width; ++col)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pixplat/user.h"
 #include "user/input_queue.h"
 #include "user/keyboard.h"
 #include "user/mouse.h"
@@ -78,9 +79,13 @@ void InputRouter::convert_next() {
         break;
     case InputEvent::Kind::Quit:
         // The host window was closed: the user asks the main window to
-        // close, as with its system menu.
+        // close, as with its system menu. While a modal dialog or a message
+        // box holds the main window it is disabled and refuses, as a click
+        // on it does.
         if (!input->while_disabled) {
-            if (const HWND main = main_window(); main != 0) {
+            if (const HWND main = main_window(); main != 0 && !IsWindowEnabled(main)) {
+                MessageBeep(0);
+            } else if (main != 0) {
                 MSG msg{};
                 msg.hwnd = main;
                 msg.message = WM_SYSCOMMAND;

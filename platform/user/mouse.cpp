@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kLeft = 0;
 constexpr int kRight = 1;
-constexpr int kVkLButton = 0x01;
-constexpr int kVkRButton = 0x02;
 
 WindowTree& tree() {
     return WindowTree::instance();
@@ -86,9 +84,9 @@ UINT nonclient_message(InputEvent::Kind kind, int button, bool dblclk) {
 WPARAM key_flags() {
     const Keyboard& k = Keyboard::instance();
     WPARAM f = 0;
-    if (k.down(kVkLButton))
+    if (k.down(VK_LBUTTON))
         f |= MK_LBUTTON;
-    if (k.down(kVkRButton))
+    if (k.down(VK_RBUTTON))
         f |= MK_RBUTTON;
     if (k.down(VK_SHIFT))
         f |= MK_SHIFT;
@@ -190,7 +188,7 @@ void Mouse::route(const RawInput& raw) {
             if (tracker_ == nullptr && tree().find(t->window()) != nullptr)
                 tracker_ = std::move(t);
         } else if (e.kind == InputEvent::Kind::ButtonUp && button == kLeft) {
-            Keyboard::instance().set_down(kVkLButton, false);
+            Keyboard::instance().set_down(VK_LBUTTON, false);
             // The tracker may start another or end itself: take it out first.
             std::unique_ptr<Tracker> t = std::move(tracker_);
             t->release(x, y);
@@ -212,7 +210,7 @@ void Mouse::route(const RawInput& raw) {
         return;
 
     if (e.kind != InputEvent::Kind::MouseMove)
-        Keyboard::instance().set_down(button == kRight ? kVkRButton : kVkLButton,
+        Keyboard::instance().set_down(button == kRight ? VK_RBUTTON : VK_LBUTTON,
                                       e.kind == InputEvent::Kind::ButtonDown);
 
     const bool client = capture_ != 0 || hit == HTCLIENT;

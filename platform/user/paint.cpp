@@ -140,6 +140,18 @@ LRESULT dispatch_paint(WNDPROC proc, const MSG& msg) {
     return r;
 }
 
+void repaint_everything() {
+    invalidate_all(tree().desktop());
+    const size_t limit = 4 * tree().preorder(tree().desktop()).size() + 16;
+    for (size_t i = 0; i < limit; ++i) {
+        const std::optional<MSG> msg = next_paint(MessageFilter{});
+        if (!msg)
+            return;
+        if (const Wnd* w = tree().find(msg->hwnd); w != nullptr && w->proc != nullptr)
+            dispatch_paint(w->proc, *msg);
+    }
+}
+
 } // namespace pix
 
 using pix::Area;
@@ -159,20 +171,19 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* ps) {
     w->invalid.clear();
     w->erase = false;
     // Unless it clips them, the window paints over its children: those in
-    // the area paint again after it, also when one has painted itself at
-    // once since the area became invalid.
-    if ((w->style & WS_CLIPCHILDREN) == 0) {
-        for (Wnd* c : w->children) {
-            if (!c->visible())
-                continue;
-            Region over = update;
-            over.intersect(c->rect);
-            if (over.empty())
-                continue;
-            over.offset(-c->client.left, -c->client.top);
-            pix::invalidate_client(c, over, true);
-        }
-    }
+    // the area paint again after it, frames included, also when one has
+    // painted itself at once since the area became invalid.
+    if ((w->style & WS_CLIPCHILDREN) == 0)
+        pix::invalidate_children_under(w, update, true);
+    // So do the siblings below it that it paints over (the controls that
+    // lie in a group box).
+    Region drawn = pix::visible_region(w, Area::Client, (w->style & WS_CLIPCHILDREN) != 0);
+    Region screen_update = update;
+    int ox, oy;
+    pix::client_origin(w, ox, oy);
+    screen_update.offset(ox, oy);
+    drawn.intersect(screen_update);
+    pix::invalidate_siblings_below(w, drawn);
     HDC dc = pix::make_window_dc(wnd, Area::Client, &update);
     if (dc == 0)
         return 0;

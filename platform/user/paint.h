@@ -24,4 +24,9 @@ void paint_now(HWND wnd);
 // The same for a WM_PAINT taken from the queue and dispatched.
 LRESULT dispatch_paint(WNDPROC proc, const MSG& msg);
 
+// Paints the whole screen afresh, now: every window invalidated, frames
+// included, and painted as the queue would paint it. A window that keeps
+// invalidating itself is given up after a bounded number of paints.
+void repaint_everything();
+
 } // namespace pix

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "pixplat/gdi.h"
+
 namespace pix {
 
 const PixPicture* resource_picture(const PixResource* res) {
@@ -16,6 +18,24 @@ const PixPicture* resource_picture(const PixResource* res) {
         if (p->rows[row] == nullptr || std::strlen(p->rows[row]) < size_t(p->width))
             return nullptr;
     return p;
+}
+
+bool picture_colour(char c, COLORREF* colour) {
+    struct Entry {
+        char c;
+        COLORREF colour;
+    };
+    static constexpr Entry kColours[] = {
+        {'X', RGB(0, 0, 0)},     {'o', RGB(255, 255, 255)}, {'r', RGB(255, 0, 0)},
+        {'g', RGB(0, 255, 0)},   {'b', RGB(0, 0, 255)},     {'y', RGB(255, 255, 0)},
+        {'c', RGB(0, 255, 255)}, {'m', RGB(255, 0, 255)},   {'.', RGB(128, 128, 128)},
+    };
+    for (const Entry& e : kColours)
+        if (e.c == c) {
+            *colour = e.colour;
+            return true;
+        }
+    return false;
 }
 
 } // namespace pix

@@ -11,4 +11,7 @@ namespace pix {
 // The resource's picture, or null when it is not a whole, usable one.
 const PixPicture* resource_picture(const PixResource* res);
 
+// The colour of a character of a picture; false for transparent.
+bool picture_colour(char c, COLORREF* colour);
+
 } // namespace pix

@@ -1,5 +1,7 @@
 #include "user/repaint.h"
 
+#include <algorithm>
+
 #include "user/visible.h"
 #include "user/window_tree.h"
 
@@ -40,6 +42,20 @@ void repaint_screen_part(Wnd* w, const Region& part) {
         mark_frame(w);
 }
 
+// Every shown window from root down repaints what it shows of the screen
+// area.
+void repaint_shown_parts(Wnd* root, const Region& area) {
+    WindowTree& tree = WindowTree::instance();
+    for (HWND h : tree.preorder(root)) {
+        Wnd* w = tree.find(h);
+        if (w == nullptr || !is_shown(w))
+            continue;
+        Region part = visible_region(w, Area::Window, true);
+        part.intersect(area);
+        repaint_screen_part(w, part);
+    }
+}
+
 } // namespace
 
 void invalidate_client(Wnd* w, const Region& client_area, bool erase) {
@@ -52,12 +68,15 @@ void invalidate_client(Wnd* w, const Region& client_area, bool erase) {
     w->invalid.unite(r);
     if (erase)
         w->erase = true;
-    if ((w->style & WS_CLIPCHILDREN) != 0)
-        return;
+    if ((w->style & WS_CLIPCHILDREN) == 0)
+        invalidate_children_under(w, r, erase);
+}
+
+void invalidate_children_under(Wnd* w, const Region& client_area, bool erase) {
     for (Wnd* c : w->children) {
         if (!c->visible())
             continue;
-        Region over = r;
+        Region over = client_area;
         over.intersect(c->rect);
         if (over.empty())
             continue;
@@ -67,6 +86,22 @@ void invalidate_client(Wnd* w, const Region& client_area, bool erase) {
             mark_frame(c);
         over.offset(-c->client.left, -c->client.top);
         invalidate_client(c, over, erase);
+    }
+}
+
+void invalidate_siblings_below(Wnd* w, const Region& drawn) {
+    WindowTree& tree = WindowTree::instance();
+    const IRect bounds = drawn.bounds();
+    // Top-level windows always clip each other.
+    for (const Wnd* c = w; c->parent != nullptr && !tree.is_desktop(c->parent); c = c->parent) {
+        const std::vector<Wnd*>& siblings = c->parent->children;
+        std::vector<HWND> below;
+        for (auto it = std::find(siblings.begin(), siblings.end(), c); it != siblings.end(); ++it)
+            if (*it != c && (*it)->visible() && !screen_window_rect(*it).intersect(bounds).empty())
+                below.push_back((*it)->handle);
+        for (HWND s : below)
+            if (Wnd* x = tree.find(s))
+                repaint_shown_parts(x, drawn);
     }
 }
 
@@ -86,15 +121,7 @@ void invalidate_frame(Wnd* w) {
 }
 
 void invalidate_screen(const Region& area) {
-    WindowTree& tree = WindowTree::instance();
-    for (HWND h : tree.preorder(tree.desktop())) {
-        Wnd* w = tree.find(h);
-        if (w == nullptr || !is_shown(w))
-            continue;
-        Region part = visible_region(w, Area::Window, true);
-        part.intersect(area);
-        repaint_screen_part(w, part);
-    }
+    repaint_shown_parts(WindowTree::instance().desktop(), area);
 }
 
 Exposure::Exposure() {

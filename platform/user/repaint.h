@@ -17,6 +17,13 @@ struct Wnd;
 // the client area). Children whose parent draws over them (no
 // WS_CLIPCHILDREN) get the part that covers them, frame included.
 void invalidate_client(Wnd* w, const Region& client_area, bool erase);
+// The children under a part of w's client area that w paints over: the
+// part that covers each, frame included.
+void invalidate_children_under(Wnd* w, const Region& client_area, bool erase);
+// What a paint of w draws on (screen coordinates) of the siblings below
+// it, and below its parents, that its context does not clip: painted
+// afresh they paint after w, so they paint that part again after it.
+void invalidate_siblings_below(Wnd* w, const Region& drawn);
 // The whole window: frame, client area and every child.
 void invalidate_all(Wnd* w);
 // Only the frame.

@@ -61,6 +61,9 @@ struct Wnd {
     bool frame_dirty = false;
     bool redraw = true;        // WM_SETREDRAW
     bool drawn_active = false; // the caption as WM_NCACTIVATE last set it
+    // The window that was active when this one was activated: it is active
+    // again when this one goes, if it can be.
+    HWND activated_after = 0;
 
     bool destroying = false;
     bool ever_shown = false;

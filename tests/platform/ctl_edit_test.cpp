@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ctl_support.h"
+#include "pixplat/automation.h"
 
 namespace {
 
@@ -34,6 +35,19 @@ TEST_F(CtlEditTest, FocusNotificationsCarryIdHandleAndCode) {
     EXPECT_TRUE(kill);
     EXPECT_EQ(codes(kId), (std::vector<WORD>{EN_SETFOCUS, EN_KILLFOCUS}));
     EXPECT_EQ(codes(301), (std::vector<WORD>{EN_SETFOCUS}));
+}
+
+// The field that loses the focus repaints without its caret or selection
+// while it is told so: only the focus shows either.
+TEST_F(CtlEditTest, OnlyTheFocusShowsACaretOrASelection) {
+    const HWND e = edit(ES_AUTOHSCROLL, "0.00");
+    const HWND other = make("EDIT", WS_BORDER, "6.40", 301, 10, 50, 100, 24);
+    click_at(200, 20);
+    SendMessage(e, EM_SETSEL, 0, MAKELONG(0, 32767));
+    click_at(20, 60);
+    ASSERT_EQ(GetFocus(), other);
+    const wm::PictureDir pictures;
+    EXPECT_EQ(pixauto::check_painting(pictures.prefix(), true), "");
 }
 
 TEST_F(CtlEditTest, TypingEditsAtTheCaretAndNotifiesChanges) {

@@ -494,6 +494,13 @@ TEST_F(InputTest, ClosingTheHostWindowClosesTheMainWindow) {
     const HWND main = top("Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
     top("Tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 350, 0, 100, 100, main);
     pump();
+    // Held by a modal dialog, it refuses with a beep.
+    EnableWindow(main, FALSE);
+    inject(K::Quit);
+    pump();
+    EXPECT_TRUE(messages(main, {WM_CLOSE}).empty());
+    EXPECT_EQ(PixTest_Transcript().back(), "beep type=0");
+    EnableWindow(main, TRUE);
     inject(K::Quit);
     pump();
     EXPECT_EQ(messages(main, {WM_CLOSE}).size(), 1u);

@@ -1,15 +1,22 @@
 // WIN.INI: reading strings and numbers, writes that keep the rest of the
 // file byte for byte, the atomic replacement, and where the file lives.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "pixplat/kernel.h"
 #include "testdir.h"
@@ -308,6 +315,124 @@ TEST_F(ProfileTest, FailedWriteReturnsFalse) {
     setenv("PIXORA_WININI", path("isdir").c_str(), 1);
     EXPECT_FALSE(WriteProfileString("a", "k", "1"));
     EXPECT_TRUE(fs::is_directory(dir() / "isdir"));
+}
+
+// ---- A profile that cannot be read ------------------------------------------
+
+// Drops the capabilities that let root read and write any file, so that
+// the file's permission bits hold in this process as they do for a user.
+bool DropFileOverride() {
+    __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &hdr, data) != 0)
+        return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[0].effective &= ~(1u << cap);
+    return syscall(SYS_capset, &hdr, data) == 0;
+}
+
+struct UnreadableCase {
+    const char* label;
+    void (*make)(const std::string& path); // makes WIN.INI at path
+    const char* why;                       // in the message
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ProfileUnreadableCases : public ProfileTest,
+                               public ::testing::WithParamInterface<UnreadableCase> {};
+
+// Whatever the reason, the program goes on with its defaults, says once
+// which file it could not read, and never writes over it. Each case runs in
+// a child process of its own, whose stderr is kept.
+TEST_P(ProfileUnreadableCases, DefaultsOneMessageAndTheFileKept) {
+    const UnreadableCase& c = GetParam();
+    const std::string ini = path("WIN.INI");
+    c.make(ini);
+    const std::vector<uint8_t> before =
+        fs::is_regular_file(ini) ? ReadBytes(ini) : std::vector<uint8_t>{};
+    setenv("PIXORA_WININI", ini.c_str(), 1);
+
+    const std::string err = path("stderr.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || dup2(fd, 2) < 0 || !DropFileOverride())
+            _exit(10);
+        int bad = 0;
+        for (int i = 0; i < 3; ++i) {
+            char buf[32];
+            GetProfileString("scanr", "sdv", "fscanr.sdv", buf, sizeof buf);
+            bad |= std::string(buf) != "fscanr.sdv" ? 1 : 0;
+            bad |= GetProfileInt("scanr", "port", 256) != 256u ? 2 : 0;
+            bad |= WriteProfileString("scanr", "port", "0") ? 4 : 0;
+        }
+        _exit(bad);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a string not the default, 2: a number not the "
+                                         "default, 4: a write that did not fail";
+
+    const auto bytes = ReadBytes(err);
+    const std::string message(bytes.begin(), bytes.end());
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find("WIN.INI " + ini + " cannot be read (" + c.why + ")"), std::string::npos)
+        << message;
+
+    fs::permissions(ini, fs::perms::owner_all, fs::perm_options::add);
+    if (fs::is_regular_file(ini))
+        EXPECT_EQ(ReadBytes(ini), before) << "the file was written over";
+    else
+        EXPECT_TRUE(fs::is_directory(ini));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"WIN.INI", "stderr.txt"})) << "a file was left";
+}
+
+void PutBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profile, ProfileUnreadableCases,
+    ::testing::Values(UnreadableCase{"NoPermission",
+                                     [](const std::string& p) {
+                                         PutBytes(p, "[scanr]\nport=1\n");
+                                         fs::permissions(p, fs::perms::none);
+                                     },
+                                     "Permission denied"},
+                      UnreadableCase{"Directory",
+                                     [](const std::string& p) { fs::create_directory(p); },
+                                     "a directory"},
+                      UnreadableCase{"BinaryGarbage",
+                                     [](const std::string& p) {
+                                         std::string garbage;
+                                         for (int i = 0; i < 512; ++i)
+                                             garbage.push_back(static_cast<char>(i * 151 + 7));
+                                         PutBytes(p, garbage);
+                                     },
+                                     "not a text file"},
+                      UnreadableCase{"Utf16Text",
+                                     [](const std::string& p) {
+                                         PutBytes(p, std::string("\xFF\xFE[\0s\0]\0\r\0\n\0", 12));
+                                     },
+                                     "not a text file"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ProfileTest, FirstWriteMakesTheFileAndItsFolder) {
+    const std::string ini = path("config/pixora/WIN.INI");
+    setenv("PIXORA_WININI", ini.c_str(), 1);
+    EXPECT_EQ(Get("scanr", "sdv", "fscanr.sdv"), "fscanr.sdv");
+    EXPECT_FALSE(fs::exists(dir() / "config")) << "reading makes nothing";
+    ASSERT_TRUE(WriteProfileString("scanr", "port", "0"));
+    EXPECT_EQ(ReadBytes(ini), Bytes("[scanr]\nport=0\n"));
 }
 
 TEST_F(ProfileTest, LocationFromTheEnvironment) {

@@ -44,6 +44,11 @@ TEST(ScenarioLanguage, StepsOfEachKind) {
         {R"(expect menu "Main" "File" "Save" = grayed)", Kind::ExpectMenu},
         {R"(expect pixel 10 20 = #FF00aa)", Kind::ExpectPixel},
         {R"(expect pixel "Main" 10 20 = #000000)", Kind::ExpectPixel},
+        {R"(expect pixel "Main" #12 1 2 = #000000)", Kind::ExpectPixel},
+        {R"(expect text class "ViewWnd" ~ "4\\.0+")", Kind::ExpectText},
+        {R"(expect rect "View" = 10 20 400 641)", Kind::ExpectRect},
+        {R"(expect client active ~ ".* 400 640")", Kind::ExpectRect},
+        {R"(wait window class "ViewWnd" 100)", Kind::Wait},
         {R"(expect transcript "beep type=0")", Kind::ExpectTranscript},
         {R"(expect items "Dlg" #103 = "a" "b")", Kind::ExpectItems},
         {R"(expect selection "Dlg" #103 = -1)", Kind::ExpectSelection},
@@ -62,10 +67,13 @@ TEST(ScenarioLanguage, StepsOfEachKind) {
     std::string error;
     ASSERT_TRUE(pix::script::parse("# a comment\n\n  dblclick \"Main\" #12 at 3 4\r\n"
                                    "type \"a \\\"b\\\" \\\\ c\"\nexpect pixel 1 2 = #FF00aa\n"
-                                   "expect no window \"Dlg\"\nwait window \"Dlg\" 200\n",
+                                   "expect no window \"Dlg\"\nwait window \"Dlg\" 200\n"
+                                   "drag class \"ScanBed\" 1 2 3 4 with Shift+Ctrl\n"
+                                   "expect client \"View\" ~ \"1 2 .*\"\n"
+                                   "expect pixel \"Main\" \"OK\" 3 4 = #000000\n",
                                    &steps, &error))
         << error;
-    ASSERT_EQ(steps.size(), 5u);
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[0].count, 2);
     EXPECT_EQ(steps[0].target.title, "Main");
@@ -75,6 +83,13 @@ TEST(ScenarioLanguage, StepsOfEachKind) {
     EXPECT_EQ(steps[2].number, 0xFF00AA);
     EXPECT_FALSE(steps[3].present);
     EXPECT_EQ(steps[4].timeout_ms, 200);
+    EXPECT_EQ(steps[5].target.class_name, "ScanBed");
+    EXPECT_EQ(steps[5].modifiers, pixauto::kShift | pixauto::kCtrl);
+    EXPECT_TRUE(steps[6].client);
+    EXPECT_TRUE(steps[6].pattern);
+    EXPECT_EQ(steps[6].text, "1 2 .*");
+    EXPECT_EQ(steps[7].target.text, "OK");
+    EXPECT_EQ(steps[7].points, (std::vector<std::pair<int, int>>{{3, 4}}));
 }
 
 TEST(ScenarioLanguage, ErrorsNameTheLine) {
@@ -86,7 +101,13 @@ TEST(ScenarioLanguage, ErrorsNameTheLine) {
         {"click \"Main\"\nfrobnicate", "line 2: unknown step \"frobnicate\""},
         {"type \"open", "line 1: a quoted text is not closed"},
         {"type \"a\\q\"", "line 1: unknown escape \\q"},
-        {"click Main", "line 1: a window title in quotes or \"active\" is needed"},
+        {"click Main",
+         "line 1: a window title in quotes, \"class\" and a name, or \"active\" is needed"},
+        {"click class ViewWnd", "line 1: a class name in quotes is needed after \"class\""},
+        {"click \"Main\" with Hyper",
+         "line 1: Shift, Ctrl or Alt (joined by +) is expected after \"with\""},
+        {"expect text \"Main\" ~ \"(\"", "line 1: a bad pattern \"(\""},
+        {"expect rect \"Main\" = 1 2 3", "line 1: a number is needed for the height"},
         {"click \"Main\" #x", "line 1: bad control id #x"},
         {"click \"Main\" at 3", "line 1: a number is needed for y"},
         {"expect text \"Main\" #1 \"x\"", "line 1: '=' and the expected value are needed"},
@@ -190,6 +211,12 @@ TEST_F(ScenarioTest, FailuresSayWhatWasExpectedAndFound) {
         {"expect transcript \"beep\"",
          "t.script:1: expected a transcript line with \"beep\", found none"},
         {"key Hyper+X", "t.script:1: expected a key name, found \"Hyper+X\""},
+        {"expect text \"Main\" #101 ~ \"B.*\"",
+         "t.script:1: expected text matching \"B.*\", found \"\""},
+        {"expect rect \"Main\" = 0 0 1 1",
+         "t.script:1: expected rectangle \"0 0 1 1\", found \"20 20 400 300\""},
+        {"expect window class \"NoSuchClass\"",
+         "t.script:1: expected a window of class \"NoSuchClass\", found none"},
         {"screenshot \"/nonexistent-dir/x.png\"",
          "t.script:1: expected to write the screenshot \"/nonexistent-dir/x.png\", could not"},
     };
@@ -200,6 +227,37 @@ TEST_F(ScenarioTest, FailuresSayWhatWasExpectedAndFound) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.message, c.message);
     }
+}
+
+// A child window by title or class, a control's pixels, texts and
+// rectangles against patterns, and keys held during a click and a drag.
+TEST_F(ScenarioTest, ReachesChildWindowsControlsAndHeldKeys) {
+    const HWND pane = CreateWindow(kDblClass, "Pane", WS_CHILD | WS_VISIBLE | WS_BORDER, 200, 100,
+                                   100, 80, main_, static_cast<HANDLE>(102), 0, nullptr);
+    pump();
+    std::vector<WPARAM> downs;
+    handler() = [&](HWND w, UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+        if (w == pane && m == WM_LBUTTONDOWN)
+            downs.push_back(wp);
+        return std::nullopt;
+    };
+    const Result r = run("wait window \"Pane\"\n"
+                         "expect window class \"WmTestDbl\"\n"
+                         "click \"Main\" #101\n"
+                         "type \"Ada\"\n"
+                         "expect text \"Main\" #101 ~ \"A.a\"\n"
+                         "expect pixel \"Main\" #101 -1 -1 = #000000\n"
+                         "expect pixel class \"WmTestDbl\" 50 40 = #FFFFFF\n"
+                         "expect rect \"Pane\" ~ \"[0-9]+ [0-9]+ 100 80\"\n"
+                         "expect client \"Pane\" ~ \".* 98 78\"\n"
+                         "click \"Pane\" with Shift\n"
+                         "drag \"Pane\" 10 10 40 40 with Ctrl\n"
+                         "click \"Pane\"\n");
+    EXPECT_EQ(r.status, 0) << r.message;
+    ASSERT_EQ(downs.size(), 3u);
+    EXPECT_EQ(downs[0] & (MK_SHIFT | MK_CONTROL), static_cast<WPARAM>(MK_SHIFT));
+    EXPECT_EQ(downs[1] & (MK_SHIFT | MK_CONTROL), static_cast<WPARAM>(MK_CONTROL));
+    EXPECT_EQ(downs[2] & (MK_SHIFT | MK_CONTROL), 0u);
 }
 
 TEST_F(ScenarioTest, RunsInsideAModalLoopAndWaitsForItsWindow) {

@@ -100,6 +100,28 @@ TEST_F(WindowTest, DestructionOrderAndWhatMovesAway) {
     EXPECT_EQ(kill.size(), 1u);
 }
 
+// A status window that comes and goes while a modeless dialog is active
+// (the driver's during a prescan) hands the activation back to the
+// dialog, not to their common owner; the dialog's caption is drawn active.
+TEST_F(WindowTest, ActivationGoesBackToTheWindowActiveBefore) {
+    const HWND main = top("Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    const HWND dialog = top("Dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 50, 150, 100, main);
+    SetActiveWindow(dialog);
+    const HWND status = top("Status", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 100, 60, main);
+    ASSERT_EQ(GetActiveWindow(), status);
+    DestroyWindow(status);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    pump();
+    EXPECT_EQ(pixel(210, 52), GetSysColor(COLOR_ACTIVECAPTION));
+
+    // Without it, the owner comes first.
+    const HWND again = top("Status", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 100, 60, main);
+    DestroyWindow(dialog);
+    ASSERT_EQ(GetActiveWindow(), again);
+    DestroyWindow(again);
+    EXPECT_EQ(GetActiveWindow(), main);
+}
+
 struct StateStep {
     int command;
     WPARAM kind;

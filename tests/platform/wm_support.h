@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,28 @@ inline COLORREF pixel(int x, int y) {
     ReleaseDC(0, dc);
     return c;
 }
+
+// A fresh directory for the pictures of a failing painting check, removed
+// afterwards.
+class PictureDir {
+  public:
+    PictureDir() {
+        std::string name = (std::filesystem::temp_directory_path() / "paintcheck.XXXXXX").string();
+        if (mkdtemp(name.data()) != nullptr)
+            dir_ = name;
+    }
+    ~PictureDir() {
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_);
+    }
+    PictureDir(const PictureDir&) = delete;
+    PictureDir& operator=(const PictureDir&) = delete;
+    // The prefix of the pictures' paths.
+    std::string prefix() const { return (dir_ / "screen").string(); }
+
+  private:
+    std::filesystem::path dir_;
+};
 
 // Each test case runs in a process of its own, on a small headless screen.
 class WmTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "testdir.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,10 @@ void TestDir::SetUp() {
 
 void TestDir::TearDown() {
     std::filesystem::current_path(old_cwd_);
+    if (HasFailure()) {
+        std::fprintf(stderr, "the test's folder is kept: %s\n", dir_.c_str());
+        return;
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }
@@ -27,5 +32,6 @@ std::vector<uint8_t> TestDir::ReadBytes(const std::string& host_path) {
 
 void TestDir::WriteBytes(const std::string& host_path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(host_path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }

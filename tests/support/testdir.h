@@ -1,5 +1,7 @@
 // A fresh working directory for one test: the test runs inside it, WIN.INI
-// and the transcript point into it, and everything is removed afterwards.
+// and the transcript point into it, and everything is removed afterwards,
+// unless the test failed (what it left, a painting check's pictures say,
+// is kept for a look, and its path printed).
 #pragma once
 
 #include <cstdint>

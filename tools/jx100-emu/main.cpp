@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
         std::fputs(usage_text(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::puts("jx100-emu " PIXORA_VERSION);
+        return 0;
+    }
 
     Picture document;
     if (!options.document.empty()) {

@@ -130,6 +130,7 @@ const char* usage_text() {
            "                 [--ident TEXT] [--pace MULT] [--exit-after N] [--fault FAULT]...\n"
            "                 [--exit-with-parent]\n"
            "       jx100-emu --dump-chart OUT.ppm [--document FILE]\n"
+           "       jx100-emu --help | --version\n"
            "  --document FILE    picture on the bed (PNG or PPM); default: the test chart\n"
            "  --link PATH        symlink PATH to the pseudo-terminal while running\n"
            "  --transcript FILE  log every exchange to FILE\n"
@@ -163,6 +164,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string* error) 
                 return std::nullopt;
             }
             o.help = true;
+            continue;
+        }
+        if (arg == "--version" || arg == "-V") {
+            if (has_value) {
+                *error = "--version takes no value";
+                return std::nullopt;
+            }
+            o.version = true;
             continue;
         }
         if (arg == "--exit-with-parent") {

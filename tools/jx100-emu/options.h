@@ -28,6 +28,7 @@ struct Options {
     std::vector<Fault> faults;
     bool exit_with_parent = false; // end when the program that started it ends
     bool help = false;
+    bool version = false;
 };
 
 // The identification reply a scanner of this ROM gives.

@@ -19,9 +19,9 @@
 #include <cstring>
 #include <string>
 
+#include "export_cmd.h"
 #include "pixora/pxfcore.h"
 #include "pixora/pxfrec.h"
-#include "export_cmd.h"
 #include "render_cmd.h"
 #include "topng_cmd.h"
 
@@ -32,6 +32,7 @@ const char USAGE[] =
     "       pxftool render RAW OUT --mode color|gray|optgray|bw [--levels N] [--dither]\n"
     "       pxftool topng FILE OUT.png\n"
     "       pxftool export SRC DST FORMAT\n"
+    "       pxftool --help | --version\n"
     "  info FILE   print the header and image descriptor of a PXF file\n"
     "  render      render a raw scan file into a PXF file as a scan of that mode does\n"
     "              (--levels: colours or gray shades, 2..256, default 256)\n"
@@ -138,6 +139,10 @@ int info(const char* name) {
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "-V") == 0 || std::strcmp(argv[1], "--version") == 0)) {
+        std::puts("pxftool " PIXORA_VERSION);
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "info") == 0)

@@ -25,6 +25,10 @@ namespace pixauto {
 PIXAPI HWND find_window(const char* title, const char* class_name = nullptr);
 /* A visible top-level window of the class, or 0. */
 PIXAPI HWND find_window_by_class(const char* class_name);
+/* A window shown on the screen by title and/or class (null: any): the
+ * top-level windows first, then the child windows below them (a view
+ * window inside the main window), parents before children. */
+PIXAPI HWND find_shown_window(const char* title, const char* class_name = nullptr);
 /* A window anywhere below parent (0: every top-level window) by control
  * id, or by text (class null: any). */
 PIXAPI HWND find_control(HWND parent, int id);
@@ -58,6 +62,10 @@ PIXAPI bool right_click(HWND wnd);
  * there; client coordinates of wnd (0: screen pixels). */
 PIXAPI bool drag(HWND wnd, POINT from, POINT to, int steps = 4);
 
+/* Closes the host window as a user does with its close button (the SDL2
+ * window's): the platform asks the main window to close. */
+PIXAPI void close_host_window(void);
+
 /* ---- The keyboard ---------------------------------------------------------
  * Each character as key down, character, key up (Shift held for capitals
  * and shifted signs). '\n' types Enter. */
@@ -69,6 +77,12 @@ PIXAPI void press_key(int vk, unsigned modifiers = 0);
  * "Alt+F", "F10", "Ctrl+C", "Left", "Space", "A". False for a name it does
  * not know. */
 PIXAPI bool press_key_named(const char* key_name);
+/* Presses (down true) or lets go of the modifier keys, so that mouse
+ * actions between the two calls happen with them held. */
+PIXAPI void hold_modifiers(unsigned modifiers, bool down);
+/* The modifiers of names such as "Shift" or "Ctrl+Shift"; false when one
+ * is not Shift, Ctrl or Alt. */
+PIXAPI bool parse_modifiers(const char* names, unsigned* modifiers);
 /* The virtual key and modifiers of a key name; false when unknown. */
 PIXAPI bool parse_key(const char* key_name, int* vk, unsigned* modifiers);
 
@@ -101,6 +115,18 @@ PIXAPI int list_selection(HWND list);
 PIXAPI int64_t pixel(int screen_x, int screen_y);
 /* Writes the screen as a PNG. */
 PIXAPI bool screenshot(const char* png_path);
+
+/* ---- The painting check ---------------------------------------------------
+ * Once the queue is idle, the screen as painted step by step must equal the
+ * screen that painting every window afresh gives (the cursor aside; not
+ * while a mouse button is held). PIXORA_CHECK_PAINT=1 makes the scenario
+ * runner check before every step and at the end. check_painting compares
+ * now, when anything was drawn since the last comparison (always when
+ * forced), and leaves the fresh screen on the screen; on a difference it
+ * returns what differs and where, having written PREFIX-painted.png,
+ * PREFIX-fresh.png and PREFIX-diff.png. Empty when the screens agree. */
+PIXAPI bool paint_check_on(void);
+PIXAPI std::string check_painting(const std::string& picture_prefix, bool forced = false);
 
 /* ---- Scenario scripts -----------------------------------------------------
  * Runs the script text (the language of platform/automation/SCRIPT.md) from

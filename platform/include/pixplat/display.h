@@ -87,6 +87,11 @@ PIXAPI void PixUnmapFar(DWORD far_addr);
  * is one the procedure cannot use (entries past 255, or not mapped). */
 PIXAPI int PixCallFar(DWORD far_proc, void* param_block);
 
+/* Whether the screen is kept in memory only, so that no user sees it
+ * (PIXORA_DISPLAY=headless, or no display to open a window on). Opens the
+ * screen's window when there is to be one. */
+PIXAPI BOOL PixScreenHeadless(void);
+
 PIX_EXTERN_C_END
 
 #endif

@@ -352,6 +352,8 @@ PIXAPI void ReleaseCapture(void);
 PIXAPI HWND GetCapture(void);
 
 /* ---- Keyboard ----------------------------------------------------------- */
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D

@@ -8,7 +8,7 @@ build="$(cd "${1:?usage: xvfb_check.sh BUILD_DIR}" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-PIXORA_DISPLAY=sdl PIXORA_SCRIPT="$here/sdl.script" PIXORA_WININI="$work/WIN.INI" \
+PIXORA_DISPLAY=sdl PIXORA_CHECK_PAINT=1 PIXORA_SCRIPT="$here/sdl.script" PIXORA_WININI="$work/WIN.INI" \
   timeout 60 xvfb-run -a "$build/bin/pixdemo" 2>"$work/stderr.txt" || {
   cat "$work/stderr.txt" >&2
   exit 1

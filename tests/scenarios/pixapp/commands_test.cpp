@@ -62,6 +62,29 @@ TEST_F(CommandTest, ExitCancelledChangesNothingAndCloseRequestsAskTheSame) {
     EXPECT_EQ(status, 1);
 }
 
+// The host window's close button is File > Exit, question included; while
+// a modal dialog holds the main window it asks nothing.
+TEST_F(CommandTest, ClosingTheHostWindowIsFileExitQuestionIncluded) {
+    WaitFor("About box", [] { return pixauto::find_window(" Pixora 100 ", "PixDialog") != 0; });
+    Do("close the host window over the About box", [] { pixauto::close_host_window(); });
+    ContinueAbout();
+    Do("close the host window", [] { pixauto::close_host_window(); });
+    Answer(" Exit ", "Cancel");
+    Do("an image shown", [] {
+        image_active = 1;
+        bSaveEnabled = 1;
+    });
+    Do("close the host window again", [] { pixauto::close_host_window(); });
+    Then("box Exit", [] { return pixauto::find_window(" Exit ", "PixMessageBox") != 0; });
+    Do("answer OK", [] { EXPECT_TRUE(pixauto::answer_message_box("OK")); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(StepsDone());
+    EXPECT_EQ(TranscriptWith(std::string(kExitQuestion) + "cancel").size(), 1u);
+    EXPECT_EQ(TranscriptWith("text=\"Exit without saving image?\"").size(), 1u);
+    EXPECT_EQ(TranscriptWith("msgbox").size(), 2u);
+    EXPECT_EQ(status, 1);
+}
+
 TEST_F(CommandTest, AboutShowsTheFreeMemoryAndHoldsTheMouseUntilContinue) {
     ContinueAbout();
     Menu({"&File", "A&bout Pixora 100"});

@@ -77,13 +77,16 @@ formats=(
 } >formats.script
 
 status=0
-PIXORA_DISPLAY=headless PIXORA_SCREEN=640x480 PIXORA_ADAPTER=vga256 \
+PIXORA_DISPLAY=headless PIXORA_SCREEN=640x480 PIXORA_ADAPTER=vga256 PIXORA_CHECK_PAINT=1 \
   PIXORA_WININI="$work/WIN.INI" PIXORA_LIBPATH="$drivers" \
   PIXORA_SCRIPT="$work/formats.script" PIXORA_TRANSCRIPT="$work/transcript.txt" \
   "$pixora" || status=$?
 if [[ $status -ne 0 ]]; then
   echo "pixora ended with status $status; transcript:" >&2
   cat transcript.txt >&2 || true
+  # The script and what a failed painting check wrote beside it stay.
+  trap - EXIT
+  echo "kept: $work" >&2
   exit 1
 fi
 # No box but the Exit question: no refusal, no failed save.

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 cp "$ini" "$work/WIN.INI"
 cd "$work"
 status=0
-PIXORA_DISPLAY=headless PIXORA_SCREEN=640x480 PIXORA_ADAPTER=vga256 \
+PIXORA_DISPLAY=headless PIXORA_SCREEN=640x480 PIXORA_ADAPTER=vga256 PIXORA_CHECK_PAINT=1 \
   PIXORA_WININI="$work/WIN.INI" PIXORA_LIBPATH="$drivers" \
   PIXORA_SCRIPT="$script" PIXORA_TRANSCRIPT="$work/transcript.txt" \
   "$pixora" || status=$?

@@ -8,7 +8,7 @@ source_dir="$(cd "${1:?usage: scanwin_main_job.sh SOURCE_DIR BUILD_DIR}" && pwd)
 build="$(cd "${2:?usage: scanwin_main_job.sh SOURCE_DIR BUILD_DIR}" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 \
+env -u DISPLAY -u WAYLAND_DISPLAY PIXORA_CHECK_PAINT=1 timeout 120 \
   bash "$source_dir/scripts/run-main-job.sh" "$build" "$work/main-job"
 session="$work/main-job/session"
 for shot in pixora-about.png pixora-prescan.png pixora-scan.png; do

@@ -21,24 +21,16 @@ cd "$work"
 printf '[scanr]\nsdv=scanr.sdv\n' >WIN.INI
 
 # The emulator announces its pseudo-terminal on its first line.
-"$build/bin/jx100-emu" >emu.out 2>emu.err &
-emu_pid=$!
-pty=
-for _ in $(seq 100); do
-  pty=$(awk '$1 == "PTY" { print $2 }' emu.out)
-  [[ -n $pty ]] && break
-  kill -0 "$emu_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [[ -z $pty ]]; then
+source "$here/../../../scripts/start-emulator.sh"
+if ! start_emulator "$build/bin/jx100-emu" emu; then
   echo "scanwin check: the scanner emulator did not start" >&2
-  cat emu.err >&2
   exit 1
 fi
 
 run=("$build/bin/pixora")
 [[ $mode == sdl ]] && run=(xvfb-run -a "${run[@]}")
-PIXORA_DISPLAY="$mode" PIXORA_SCREEN=640x480 PIXORA_ADAPTER=vga256 PIXORA_WININI="$work/WIN.INI" \
+PIXORA_DISPLAY="$mode" PIXORA_SCREEN=640x480 PIXORA_ADAPTER=vga256 PIXORA_CHECK_PAINT=1 \
+  PIXORA_WININI="$work/WIN.INI" \
   PIXORA_LIBPATH="$build/driver" PIXORA_COM1="$pty" PIXORA_SCRIPT="$here/scanwin_screens.script" \
   timeout 60 "${run[@]}" 2>"$work/stderr.txt" || {
   cat "$work/stderr.txt" >&2

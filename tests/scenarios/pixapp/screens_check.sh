@@ -13,7 +13,7 @@ cp "$here/testdrv.ini" "$work/WIN.INI"
 cd "$work"
 run=("$build/bin/pixora")
 [[ $mode == sdl ]] && run=(xvfb-run -a "${run[@]}")
-PIXORA_DISPLAY="$mode" PIXORA_SCREEN=640x480 PIXORA_WININI="$work/WIN.INI" \
+PIXORA_DISPLAY="$mode" PIXORA_SCREEN=640x480 PIXORA_CHECK_PAINT=1 PIXORA_WININI="$work/WIN.INI" \
   PIXORA_LIBPATH="$build/driver" PIXORA_SCRIPT="$here/screens.script" \
   timeout 60 "${run[@]}" 2>"$work/stderr.txt" || {
   cat "$work/stderr.txt" >&2

@@ -94,11 +94,28 @@ HINSTANCE SessionTest::Instance() {
     return instance_;
 }
 
+void SessionTest::CheckPainting() {
+    if (!pixauto::paint_check_on())
+        return;
+    const bool last = next_ >= steps_.size();
+    if (last && end_checked_)
+        return;
+    const std::string failure =
+        pixauto::check_painting(path("paint.step" + std::to_string(next_)), last);
+    end_checked_ = last;
+    if (!failure.empty())
+        ADD_FAILURE() << (next_ == 0 ? "before the first step"
+                                     : "after step \"" + steps_[next_ - 1].name + "\"")
+                      << ": " << failure;
+}
+
 int SessionTest::Run(HINSTANCE previous) {
     const HINSTANCE inst = Instance();
     next_ = 0;
     started_ = false;
+    end_checked_ = false;
     pix::set_idle_hook([this] {
+        CheckPainting();
         if (next_ >= steps_.size())
             return;
         const Step& step = steps_[next_];

@@ -55,6 +55,11 @@ class SessionTest : public TestDir {
     static std::vector<std::string> TranscriptWith(const std::string& text);
 
   private:
+    // The painting check (PIXORA_CHECK_PAINT=1) on an idle turn: before
+    // each step, and once after the last; the pictures of a difference go
+    // to the test's folder.
+    void CheckPainting();
+
     struct Step {
         std::string name;
         std::function<bool()> run;
@@ -63,6 +68,7 @@ class SessionTest : public TestDir {
     size_t next_ = 0;
     bool steps_done_ = false;
     bool started_ = false;
+    bool end_checked_ = false;
     uint64_t started_at_ = 0;
     HINSTANCE instance_ = 0;
 };
