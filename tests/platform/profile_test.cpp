@@ -254,7 +254,8 @@ TEST_F(ProfileTest, WrittenValueReadsBack) {
 
 // A CR at the very end of the file ends its last line; the value before it
 // reads the same before and after a write elsewhere in the file. (The file
-// is the input with which fuzz_win_ini found the value changing.)
+// is the input with which fuzz_win_ini found the value changing, but for a
+// control byte that would make the whole file unreadable.)
 TEST_F(ProfileTest, CarriageReturnEndingTheFileIsNoPartOfTheValue) {
     const fs::path found = fs::path(__FILE__).parent_path().parent_path() / "data" / "fuzz" /
                            "win_ini_cr_ends_file.ini";
