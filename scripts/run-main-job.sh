@@ -105,19 +105,18 @@ else
     # driver's default), shown in the view window.
     cat >"$session/main-job.script" <<'SCRIPT'
 wait window " Pixora 100 "
-wait 100
 screenshot "pixora-about.png"
 click active "&Continue"
 menu " Pixora 100 " "&File" "Sca&n"
 wait window "Scan Control"
 click "Scan Control" "&Prescan"
-wait 200
+# SERSCAN's window is there while the driver waits for the transfer.
+wait gone "VidoDude" 60000
 drag " Pixora 100 " #1 20 30 170 260
-wait 200
 screenshot "pixora-prescan.png"
 click "Scan Control" "&Scan"
 answer OK
-wait 500
+wait gone "VidoDude" 60000
 expect no window "Scan Control"
 screenshot "pixora-scan.png"
 menu " Pixora 100 " "&File" "E&xit"

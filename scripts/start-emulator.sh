@@ -13,7 +13,7 @@ start_emulator() {
   "$emu" "$@" >"$prefix.out" 2>"$prefix.err" &
   emu_pid=$!
   pty=
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do # at most 30 s
     pty=$(awk '$1 == "PTY" { print $2 }' "$prefix.out")
     [[ -n $pty ]] && return 0
     kill -0 "$emu_pid" 2>/dev/null || break

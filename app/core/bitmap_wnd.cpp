@@ -285,12 +285,10 @@ static void cmd_save(HWND hWnd) {
     const int room = static_cast<int>(sizeof str - sizeof question);
     std::snprintf(str, sizeof str, "Save Image File %.*s?", room, OpenName);
     if (MessageBox(hWnd, str, " Save ", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-        /* The image is written onto itself as the PXF file it is: a gray
-         * or black-and-white image as such, which the colour form would
-         * refuse. */
-        const int16_t code =
-            ImgDescTable.image_class == PXF_CLASS_COLOR ? FT_PXF_COLOR : FT_PXF_GRAY;
-        if (SaveAs(hWnd, OpenName, OpenName, code) != 1)
+        /* Always the colour PXF form: it rewrites a colour image's palette
+         * in place, and a gray or black-and-white image gets the refusal
+         * (Save As keeps every form open to the user). */
+        if (SaveAs(hWnd, OpenName, OpenName, FT_PXF_COLOR) != 1)
             MessageBox(hWnd, "Unable to save image file.", " Save ", MB_OK | MB_ICONSTOP);
     }
     ParanoiaAttack();

@@ -24,12 +24,12 @@ click active "&Continue"
 menu " Pixora 100 " "&File" "Sca&n"
 wait window "Scan Control"
 click "Scan Control" "&Prescan"
-wait 200
+# SERSCAN's window is there while the driver waits for the transfer.
+wait gone "VidoDude" 60000
 drag " Pixora 100 " #1 20 30 170 260
-wait 200
 click "Scan Control" "&Scan"
 answer OK
-wait 500
+wait gone "VidoDude" 60000
 expect no window "Scan Control"
 menu " Pixora 100 " "&File" "E&xit"
 answer OK

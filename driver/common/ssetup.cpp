@@ -248,9 +248,11 @@ int ScanStatReport(HWND dlg) {
     SetDlgItemText(dlg, IDS_STAT_FIRST + 3, copy->gamma ? "Gamma On" : "Gamma Off ");
     SetDlgItemText(dlg, IDS_STAT_FIRST + 4, tmp_ser_mode == 1 ? "56K Baud " : "9600 Baud ");
     SetDlgItemText(dlg, IDS_STAT_FIRST + 5, tmp_port == 1 ? "COM2 " : "COM1 ");
-    /* The threshold the copy holds, which is what a scan will use. */
-    SetDlgItemText(dlg, IDS_STAT_FIRST + 6,
-                   mode == SCAN_MODE_BW ? sint("Threshold ", copy->threshold) : " ");
+    /* The threshold as the B/W dialog last showed it: nothing before that
+     * dialog has been opened. */
+    char threshold[sizeof "Threshold " + DLG_TEXT_SIZE];
+    std::snprintf(threshold, sizeof threshold, "Threshold %.*s", DLG_TEXT_SIZE - 1, thresh_text);
+    SetDlgItemText(dlg, IDS_STAT_FIRST + 6, mode == SCAN_MODE_BW ? threshold : " ");
     GlobalUnlock(hTmpState);
 #if SDV_STANDARD_BUILD
     if (rom_version[0] != '\0') {

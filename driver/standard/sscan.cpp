@@ -32,7 +32,8 @@ uint8_t* buf2 = nullptr;
 namespace {
 
 /* Gray lines that fail on the link or on the disk say so with these
- * strings; the colour loop names its plane. */
+ * strings; the colour loop names its plane, the black-and-white loop says
+ * nothing. */
 #define STR_SCANNER_READ_FAILED 16
 #define STR_SCANNER_WRITE_FAILED 17
 
@@ -256,18 +257,16 @@ HFILE ScanBWToFile(HFILE fh, uint32_t size) {
     /* 8 pixels a byte, the first in the most significant bit. */
     const uint16_t packed = static_cast<uint16_t>((w - 1u) / 8u + 1u);
     for (uint32_t y = 0; y < h; ++y) {
+        /* A line lost here is told by the application's failed scan
+         * alone. */
         if (scanner_read(reinterpret_cast<char*>(buf1),
-                         static_cast<int16_t>(packed + LINE_EXTRA)) != 0) {
-            AlertR(STR_SCANNER_READ_FAILED);
+                         static_cast<int16_t>(packed + LINE_EXTRA)) != 0)
             return HFILE_ERROR;
-        }
         const uint8_t* bits = buf1 + LINE_HEAD;
         for (uint16_t i = 0; i < w; ++i)
             buf2[i] = static_cast<uint8_t>((bits[i / 8u] >> (7u - i % 8u)) & 1u);
-        if (!write_all(fh, buf2, w)) {
-            AlertR(STR_SCANNER_WRITE_FAILED);
+        if (!write_all(fh, buf2, w))
             return HFILE_ERROR;
-        }
         /* The last line is answered with CAN instead of ACK. */
         (void)scanner_put(y + 1 < h ? SCANNER_ACK : SCANNER_CAN);
         line_timeouts();

@@ -194,17 +194,17 @@ void Task::monitor() {
         read_output(open);
     }
     console_.finish();
-    std::function<void(int)> done;
-    int status = 0;
     {
+        // The end is told before anyone can see it: whoever finds the task
+        // ended (the console window, a wait) knows that its notification
+        // is already on its way.
         std::lock_guard lock(mutex_);
+        if (on_end_)
+            on_end_(status_);
+        on_end_ = nullptr;
         ended_ = true;
-        done = std::move(on_end_);
-        status = status_;
     }
     ended_cv_.notify_all();
-    if (done)
-        done(status);
 }
 
 void Task::on_end(std::function<void(int status)> done) {

@@ -43,8 +43,9 @@ class Task {
     void kill();
     // Calls the function (on the monitor's thread, or at once when the
     // program has already ended) with the exit status when the program has
-    // ended and all of its output is read. One function; a new one replaces
-    // the old.
+    // ended and all of its output is read, before wait() sees the end. One
+    // function; a new one replaces the old. It must not call back into the
+    // task.
     void on_end(std::function<void(int status)> done);
 
     const ConsoleOutput& console() const { return console_; }

@@ -100,9 +100,11 @@ class FakeJx100 {
         data.resize(script_.data_bytes, 0);
         reply.insert(reply.end(), data.begin(), data.end());
         reply.push_back(0xEE);
-        send(reply);
+        // Counted before it goes: the host may have it, and be done, before
+        // this thread runs again.
         ++next_line_;
         ++lines_sent_;
+        send(reply);
     }
 
     void on_byte(uint8_t b) {
@@ -132,13 +134,15 @@ class FakeJx100 {
         if (IsHardwareInputEnabled())
             input_enabled_in_command_ = true;
         command_ += static_cast<char>(b);
-        send({kAck});
-        if (!complete(command_))
-            return;
-        {
+        // A whole command is noted before its last ACK, for the same reason.
+        const bool whole = complete(command_);
+        if (whole) {
             std::lock_guard lock(mutex_);
             commands_.push_back(command_);
         }
+        send({kAck});
+        if (!whole)
+            return;
         if (command_ == "M") {
             send(std::vector<uint8_t>(script_.ident.begin(), script_.ident.end()));
         } else if (command_[0] == 's') {

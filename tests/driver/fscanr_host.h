@@ -5,14 +5,17 @@
 // under the driver's own name; it notes its arguments, one run a line in
 // "serscan.args", and leaves "serscan.out" (when the test put one there)
 // as the file SERSCAN would write: "prescan.tmp" for a prescan, else
-// "image.pxf". With "serscan.hold" present it first waits until
-// "serscan.go" appears (at most a minute).
+// "image.pxf". With the pipe "serscan.hold" there (a StandInHold) it
+// first waits for a line on it.
 #pragma once
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,16 +38,12 @@ class FscanrHost : public ScanrHost {
     }
 
     void InstallStandIn() {
-        InstallProgram(
-            "#!/bin/sh\n"
-            "printf '%s\\n' \"$*\" >> serscan.args\n"
-            "if [ -f serscan.hold ]; then\n"
-            "  n=0\n"
-            "  while [ ! -f serscan.go ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
-            "fi\n"
-            "if [ \"$5\" = 4 ]; then out=prescan.tmp; else out=image.pxf; fi\n"
-            "rm -f \"$out\"\n"
-            "if [ -f serscan.out ]; then cp serscan.out \"$out\"; fi\n");
+        InstallProgram("#!/bin/sh\n"
+                       "printf '%s\\n' \"$*\" >> serscan.args\n"
+                       "if [ -p serscan.hold ]; then read go < serscan.hold; fi\n"
+                       "if [ \"$5\" = 4 ]; then out=prescan.tmp; else out=image.pxf; fi\n"
+                       "rm -f \"$out\"\n"
+                       "if [ -f serscan.out ]; then cp serscan.out \"$out\"; fi\n");
     }
 
     // Puts an executable "serscan" with the given text into the test's own
@@ -94,4 +93,31 @@ class FscanrHost : public ScanrHost {
 
   private:
     bool stand_in_;
+};
+
+// Holds the stand-in after it has noted its arguments until release(), or
+// until the hold ends: the test keeps the pipe "serscan.hold" open for
+// writing, so that the stand-in's read waits for a line, or for the end of
+// the pipe when the hold goes.
+class StandInHold {
+  public:
+    explicit StandInHold(std::string fifo) : fifo_(std::move(fifo)) {
+        std::filesystem::remove(fifo_);
+        if (::mkfifo(fifo_.c_str(), 0600) == 0)
+            fd_ = ::open(fifo_.c_str(), O_RDWR | O_CLOEXEC);
+        EXPECT_GE(fd_, 0) << "cannot make the pipe " << fifo_;
+    }
+    ~StandInHold() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        std::filesystem::remove(fifo_);
+    }
+    StandInHold(const StandInHold&) = delete;
+    StandInHold& operator=(const StandInHold&) = delete;
+
+    void release() { EXPECT_EQ(::write(fd_, "\n", 1), 1); }
+
+  private:
+    std::string fifo_;
+    int fd_ = -1;
 };

@@ -248,8 +248,8 @@ TEST_F(FscanrSpawn, ProgramWindowAndTheEndOfTheWait) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(path("serscan.go"));
-        WriteBytes(path("serscan.hold"), {});
+        StandInHold hold(path("serscan.hold"));
+        const size_t runs_before = Runs().size();
         ResultWillBe({4, 5, 6});
         struct Seen {
             bool placed = false;
@@ -259,9 +259,11 @@ TEST_F(FscanrSpawn, ProgramWindowAndTheEndOfTheWait) {
             bool input_enabled = true;
             bool active = false;
         } seen;
+        // The end comes once the window is in its place and the program
+        // has noted its arguments, so that it is known to have run.
         pix::set_idle_hook([&] {
             const HWND con = FindWindow(nullptr, "VidoDude");
-            if (seen.placed || con == 0)
+            if (seen.placed || con == 0 || Runs().size() == runs_before)
                 return;
             RECT at{};
             GetWindowRect(con, &at);
@@ -277,7 +279,7 @@ TEST_F(FscanrSpawn, ProgramWindowAndTheEndOfTheWait) {
             seen.active = GetActiveWindow() == con;
             switch (c.end) {
             case End::Finishes:
-                WriteBytes(path("serscan.go"), {});
+                hold.release();
                 break;
             case End::CtrlC:
                 pixauto::press_key_named("Ctrl+C");

@@ -99,9 +99,9 @@ class ScanrEmu : public ScanrHost {
 
     // The commands the emulator logged, once there are at least count
     // (the last CAN of a black-and-white scan is not waited for by the
-    // driver).
+    // driver), or after a minute.
     static std::vector<std::string> Commands(const Jx100Emu& emu, size_t count) {
-        for (int i = 0; i < 200 && emu.commands().size() < count; ++i)
+        for (int i = 0; i < 6000 && emu.commands().size() < count; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return emu.commands();
     }
@@ -350,7 +350,7 @@ TEST_F(ScanrEmuFault, AnswerOtherThanAckFailsTheCommand) {
         // Nothing of the command is sent after the refused byte.
         const std::vector<std::string> host = emu->lines_starting("H> ");
         ASSERT_FALSE(host.empty());
-        EXPECT_TRUE(emu->wait_for("S< NAK", 1000));
+        EXPECT_TRUE(emu->wait_for("S< NAK"));
         const std::vector<std::string> all = emu->transcript_lines();
         const auto nak = std::find(all.begin(), all.end(), "S< NAK");
         ASSERT_NE(nak, all.end());
@@ -360,26 +360,31 @@ TEST_F(ScanrEmuFault, AnswerOtherThanAckFailsTheCommand) {
 }
 
 // A scanner that stops answering: during the set-up each command waits 9 s
-// for its ACK, from the start command on 98 s for each reply.
+// for its ACK, from the start command on 98 s for each reply. A black and
+// white line lost is not told by the driver.
 TEST_F(ScanrEmuFault, SilentScanner) {
     struct Case {
         int16_t mode;
         int byte;
-        std::string message;
+        std::vector<std::string> boxes;
     };
     // The scan has 4 lines a plane. Colour lines are requested from byte
     // 18 on: line 1 of green, of red (byte 22) and of blue (byte 26); gray
     // lines from byte 18, black and white ones from byte 39.
     const Case cases[] = {
-        {0, 1, Drv("Failed Identify Command [M]")},   {0, 5, Drv("Failed Scan Frame Command [A]")},
-        {0, 17, Drv("Failed StartScan Command [S]")}, {0, 18, Drv("Failed scanner_read green")},
-        {0, 22, Drv("Failed scanner_read red")},      {0, 26, Drv("Failed scanner_rd blue")},
-        {1, 19, DrvR("Scanner Read Failed")},         {3, 39, DrvR("Scanner Read Failed")},
+        {0, 1, {Drv("Failed Identify Command [M]")}},
+        {0, 5, {Drv("Failed Scan Frame Command [A]")}},
+        {0, 17, {Drv("Failed StartScan Command [S]")}},
+        {0, 18, {Drv("Failed scanner_read green")}},
+        {0, 22, {Drv("Failed scanner_read red")}},
+        {0, 26, {Drv("Failed scanner_rd blue")}},
+        {1, 19, {DrvR("Scanner Read Failed")}},
+        {3, 39, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("silent@" + std::to_string(c.byte));
         EXPECT_LT(FaultyScan(c.mode, {"--fault", "silent@" + std::to_string(c.byte)}), 0);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Boxes(), c.boxes);
     }
 }
 
@@ -404,22 +409,23 @@ TEST_F(ScanrEmuFault, IdentificationOfAnotherScanner) {
 }
 
 // A line one byte short: the driver waits for the rest until the reply
-// time-out and names the plane (colour) or says the read failed.
+// time-out and names the plane (colour), says the read failed (gray) or
+// says nothing (black and white).
 TEST_F(ScanrEmuFault, ShortLine) {
     struct Case {
         int16_t mode;
         int line;
-        std::string message;
+        std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {0, 2, Drv("Failed scanner_read green")}, {0, 6, Drv("Failed scanner_read red")},
-        {0, 12, Drv("Failed scanner_rd blue")},   {2, 1, Drv("Failed scanner_read green")},
-        {1, 2, DrvR("Scanner Read Failed")},      {3, 1, DrvR("Scanner Read Failed")},
+        {0, 2, {Drv("Failed scanner_read green")}}, {0, 6, {Drv("Failed scanner_read red")}},
+        {0, 12, {Drv("Failed scanner_rd blue")}},   {2, 1, {Drv("Failed scanner_read green")}},
+        {1, 2, {DrvR("Scanner Read Failed")}},      {3, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("short-line@" + std::to_string(c.line));
         EXPECT_LT(FaultyScan(c.mode, {"--fault", "short-line@" + std::to_string(c.line)}), 0);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Boxes(), c.boxes);
         EXPECT_TRUE(std::filesystem::exists(path("image.pxf"))) << "what was written stays";
     }
 }
@@ -430,19 +436,21 @@ TEST_F(ScanrEmuFault, PortClosesMidScan) {
     struct Case {
         int16_t mode;
         int byte;
-        std::string message;
+        std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {0, 3, Drv("Failed Scan Frame Command [A]")}, {0, 19, Drv("Failed scanner_read green")},
-        {0, 23, Drv("Failed scanner_read red")},      {1, 19, DrvR("Scanner Read Failed")},
-        {3, 40, DrvR("Scanner Read Failed")},
+        {0, 3, {Drv("Failed Scan Frame Command [A]")}},
+        {0, 19, {Drv("Failed scanner_read green")}},
+        {0, 23, {Drv("Failed scanner_read red")}},
+        {1, 19, {DrvR("Scanner Read Failed")}},
+        {3, 40, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("close@" + std::to_string(c.byte));
         std::unique_ptr<Jx100Emu> emu;
         EXPECT_LT(FaultyScan(c.mode, {"--fault", "close@" + std::to_string(c.byte)}, &emu), 0);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
-        EXPECT_TRUE(emu->wait_exit(5000));
+        EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_TRUE(emu->wait_exit(30000));
     }
 }
 

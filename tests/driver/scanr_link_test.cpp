@@ -364,19 +364,20 @@ TEST_F(ScanrLink, FileThatCannotBeCreated) {
 }
 
 // A disk that takes no more of the file: the line that cannot be written
-// ends the scan with its message (colour names the plane).
+// ends the scan, with its message for colour (naming the plane) and gray,
+// silently for black and white.
 TEST_F(ScanrLink, LineThatCannotBeWritten) {
     struct Case {
         int16_t mode;
         uint16_t w;
         size_t data_bytes;
         rlim_t limit; // file size limit: the header and one line record
-        std::string message;
+        std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {0, 2, 2, 960 + 6, Drv("Failed scanner_wr green")},
-        {1, 4, 4, 960 + 4, DrvR("Scanner Write Failed")},
-        {3, 10, 2, 960 + 10, DrvR("Scanner Write Failed")},
+        {0, 2, 2, 960 + 6, {Drv("Failed scanner_wr green")}},
+        {1, 4, 4, 960 + 4, {DrvR("Scanner Write Failed")}},
+        {3, 10, 2, 960 + 10, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
@@ -400,7 +401,7 @@ TEST_F(ScanrLink, LineThatCannotBeWritten) {
         std::signal(SIGXFSZ, old_handler);
 
         EXPECT_LT(result, 0);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Boxes(), c.boxes);
         EXPECT_EQ(ReadFile(path("image.pxf")).size(), c.limit) << "the lines before it stay";
         ExpectCleanEnd(blocks);
     }

@@ -548,7 +548,7 @@ TEST_F(SetupDialog, StatusLinesByMode) {
          0,
          1,
          "",
-         {"BW", "Colors 2 ", "Positive Image", "Gamma On", "9600 Baud ", "COM2 ", "Threshold 100"}},
+         {"BW", "Colors 2 ", "Positive Image", "Gamma On", "9600 Baud ", "COM2 ", "Threshold "}},
         {"b/w negative",
          3,
          2,
@@ -559,7 +559,7 @@ TEST_F(SetupDialog, StatusLinesByMode) {
          0,
          0,
          "",
-         {"BW", "Colors 2 ", "Negative Image", "Gamma Off ", "9600 Baud ", "COM1 ", "Threshold 0"}},
+         {"BW", "Colors 2 ", "Negative Image", "Gamma Off ", "9600 Baud ", "COM1 ", "Threshold "}},
         {"unknown mode as gray",
          9,
          200,
@@ -600,14 +600,16 @@ TEST_F(SetupDialog, StatusLinesByMode) {
     }
 }
 
-// The threshold line shows what the copy holds: a number taken in the b/w
-// dialog and then cancelled does not appear there.
-TEST_F(SetupDialog, ThresholdLineShowsTheCopysThreshold) {
+// The threshold line shows the text the B/W dialog last showed, nothing
+// before it has been opened: a number typed there and cancelled appears
+// once the lines are filled again (here by the gamma dialog's OK), though
+// the copy keeps its threshold.
+TEST_F(SetupDialog, ThresholdLineShowsTheTextLastShownInTheBWDialog) {
     ScanStateRec s = DefaultState();
     s.scan_mode = SCAN_MODE_BW;
     s.threshold = 90;
     SetState(s);
-    std::string before, after_cancel, after_ok;
+    std::string before, after_cancel, after_gamma, after_ok;
     RunSetup({
         [&] {
             before = Text(SetupWnd(), kStatus + 6);
@@ -618,6 +620,11 @@ TEST_F(SetupDialog, ThresholdLineShowsTheCopysThreshold) {
         [&] { ClickSub(kSubCancel); },
         [&] {
             after_cancel = Text(SetupWnd(), kStatus + 6);
+            Click(SetupWnd(), kSetGamma);
+        },
+        [&] { ClickSub(kGammaOk); },
+        [&] {
+            after_gamma = Text(SetupWnd(), kStatus + 6);
             Click(SetupWnd(), kBW);
         },
         [&] { pixauto::type_text("201"); },
@@ -628,8 +635,9 @@ TEST_F(SetupDialog, ThresholdLineShowsTheCopysThreshold) {
             Click(SetupWnd(), kSetupOk);
         },
     });
-    EXPECT_EQ(before, "Threshold 90");
-    EXPECT_EQ(after_cancel, "Threshold 90");
+    EXPECT_EQ(before, "Threshold ");
+    EXPECT_EQ(after_cancel, "Threshold ");
+    EXPECT_EQ(after_gamma, "Threshold 200");
     EXPECT_EQ(after_ok, "Threshold 201");
     EXPECT_EQ(+GetState().threshold, 201);
 }

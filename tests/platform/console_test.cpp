@@ -49,17 +49,27 @@ class ConsoleTest : public TestDir {
         return w;
     }
 
-    // Handles messages until the end notification reaches wnd; its lParam
-    // (the exit status), or -1000 when none came within a few seconds.
-    static long wait_for_end(HWND wnd, HTASK task) {
-        for (int i = 0; i < 500; ++i) {
+    // Handles messages until done() holds; false when it still does not
+    // after a minute.
+    static bool pump_until(const std::function<bool()>& done) {
+        for (int i = 0; i < 6000 && !done(); ++i)
             pixauto::pump_for(10);
+        return done();
+    }
+
+    // Handles messages until the end notification reaches wnd; its lParam
+    // (the exit status), or -1000 when none came.
+    static long wait_for_end(HWND wnd, HTASK task) {
+        long status = -1000;
+        pump_until([&] {
             for (const wm::Logged& l : wm::logged(wnd, kEnded)) {
                 EXPECT_EQ(l.wp, static_cast<WPARAM>(task));
-                return static_cast<long>(l.lp);
+                status = static_cast<long>(l.lp);
+                return true;
             }
-        }
-        return -1000;
+            return false;
+        });
+        return status;
     }
 
     static bool in_transcript(const std::string& line) {
@@ -69,9 +79,10 @@ class ConsoleTest : public TestDir {
         return false;
     }
 
-    // The process id that "pixprog wait" writes once it runs.
+    // The process id that "pixprog wait" writes once it runs (looked for
+    // for a minute at most).
     static bool program_waits() {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             std::ifstream in("pixprog.pid");
             int pid = 0;
             if (in >> pid && pid > 0)
@@ -93,25 +104,40 @@ TEST_F(ConsoleTest, ShowsTheOutputUntilTheProgramEnds) {
 
     // The output is drawn in black on white in the client area.
     ASSERT_TRUE(program_waits());
-    RECT client;
-    GetClientRect(console, &client);
-    bool drawn = false;
-    for (int i = 0; i < 100 && !drawn; ++i) {
-        pixauto::pump_for(10);
+    EXPECT_TRUE(pump_until([console] {
         POINT origin{0, 0};
         ClientToScreen(console, &origin);
-        for (int y = 0; y < 16 && !drawn; ++y)
-            for (int x = 0; x < 80 && !drawn; ++x)
-                drawn = pixauto::pixel(origin.x + x, origin.y + y) == 0x000000;
-    }
-    EXPECT_TRUE(drawn);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (pixauto::pixel(origin.x + x, origin.y + y) == 0x000000)
+                    return true;
+        return false;
+    }));
 
     InterruptProgram(task);
     EXPECT_EQ(wait_for_end(main, task), kInterrupted);
-    pixauto::pump_for(100);
-    EXPECT_FALSE(IsWindow(console));
+    EXPECT_TRUE(pump_until([console] { return !IsWindow(console); }));
     EXPECT_TRUE(in_transcript("window action=destroyed class=\"PixConsole\" title=\"PIXPROG\""));
     EXPECT_TRUE(in_transcript("console program=\"pixprog\" text=\"waiting\""));
+}
+
+// Whoever sees a program ended finds its notification posted already: a
+// wait that returns, or the console window that goes once it sees the end.
+TEST_F(ConsoleTest, TheEndIsPostedBeforeItCanBeSeen) {
+    HWND main = main_window();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove("pixprog.pid");
+        HTASK task = StartProgram(PIXTEST_PROGRAM, "wait");
+        ASSERT_NE(task, 0);
+        ASSERT_TRUE(SetProgramNotify(task, main, kEnded));
+        ASSERT_TRUE(program_waits());
+        InterruptProgram(task);
+        ASSERT_EQ(WaitProgram(task, 0xFFFFFFFFu, nullptr), 1);
+        MSG m;
+        EXPECT_TRUE(PeekMessage(&m, main, kEnded, kEnded, PM_REMOVE));
+        wm::pump();
+    }
 }
 
 TEST_F(ConsoleTest, CloseRequestAndCtrlCInterruptEvenWhileInputIsDisabled) {

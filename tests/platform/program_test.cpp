@@ -38,9 +38,10 @@ int RunToEnd(const char* name, const char* tail) {
     return status;
 }
 
-// The process id that "pixprog wait" writes once it runs.
+// The process id that "pixprog wait" writes once it runs (looked for for a
+// minute at most).
 pid_t WaitForPidFile() {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         std::ifstream in("pixprog.pid");
         int pid = 0;
         if (in >> pid && pid > 0)

@@ -121,9 +121,23 @@ class SerialPty : public ::testing::Test {
 TEST_F(SerialPty, OpensRawAndDropsWhatCameBefore) {
     ASSERT_EQ(PixSerial_Close(port_), PIXSER_OK);
     port_ = nullptr;
+    // Another holder of the line keeps its input queue and tells when the
+    // bytes have come (out of canonical mode, so that a part of a line
+    // counts); its settings are put back before the port opens, which must
+    // change them itself.
+    const int holder = ::open(pty_.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(holder, &before), 0);
+    termios by_bytes = before;
+    by_bytes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    ASSERT_EQ(tcsetattr(holder, TCSANOW, &by_bytes), 0);
     pty_.send("stale");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pollfd arrived{holder, POLLIN, 0};
+    ASSERT_EQ(::poll(&arrived, 1, 10000), 1) << "the bytes did not reach the line";
+    ASSERT_EQ(tcsetattr(holder, TCSANOW, &before), 0);
     ASSERT_EQ(PixSerial_Open(pty_.slave().c_str(), 64, &port_), PIXSER_OK);
+    ::close(holder);
     EXPECT_EQ(PixSerial_WaitInput(port_, 1, 50), 0);
 
     const termios t = pty_.slave_termios();

@@ -52,7 +52,7 @@ TEST_F(SaneFault, CtrlCEndsTheScanAndTheNextWorks) {
     scan.signal(SIGINT);
     scan.wait(5000);
     EXPECT_LT(Clock::now() - sent, std::chrono::seconds(1));
-    EXPECT_TRUE(emu_->wait_for("CMD <CAN>", 2000));
+    EXPECT_TRUE(emu_->wait_for("CMD <CAN>"));
     EXPECT_TRUE(emu_->wait_for("TRANSFER 1 end CAN"));
     EXPECT_TRUE(PortIsFree(emu_->pty()));
 

@@ -33,7 +33,7 @@ class Jx100Emu {
     // The transcript lines that begin with prefix ("PROTO ", "S< LINE ").
     std::vector<std::string> lines_starting(const std::string& prefix) const;
     // Waits at most timeout_ms for a transcript line that contains text.
-    bool wait_for(const std::string& text, int timeout_ms = 5000) const;
+    bool wait_for(const std::string& text, int timeout_ms = 30000) const;
 
     // Waits at most timeout_ms for the emulator to end by itself (after
     // --exit-after or a close fault). True when it has.

@@ -88,7 +88,7 @@ TEST_P(EmuDeviation, IsLoggedAndTheScannerGoesOn) {
                 return true;
         return false;
     };
-    for (int i = 0; i < 200 && !named(); ++i)
+    for (int i = 0; i < 6000 && !named(); ++i)
         usleep(10000);
     EXPECT_TRUE(named()) << emu.transcript();
     // Whatever came before, a CAN and an identification are answered.

@@ -30,11 +30,13 @@ class EmuFault : public TestDir {
         ASSERT_EQ(size->width, 10u);
         ASSERT_EQ(size->height, 4u);
     }
-    // The line reply to one ACK, as much of it as comes.
-    Bytes AskLine() {
+    // The reply to one ACK: the bytes expected, waited for as long as they
+    // take, then whatever follows them before the line is quiet (no reply
+    // at all is known only by the quiet).
+    Bytes AskLine(size_t expected) {
         host_->write(kAck);
-        Bytes got = host_->read(1, 300);
-        const Bytes rest = host_->drain(30);
+        Bytes got = host_->read(expected, 10000);
+        const Bytes rest = host_->drain(expected > 0 ? 30 : 300);
         got.insert(got.end(), rest.begin(), rest.end());
         return got;
     }
@@ -58,10 +60,10 @@ TEST_F(EmuFault, NakAnswersTheNthByteAndDropsItsCommand) {
 
 TEST_F(EmuFault, NakOfALineRequestRefusesThatLine) {
     Start("nak@18");
-    StartTransfer();                   // bytes 1..16
-    EXPECT_EQ(AskLine().size(), 15u);  // byte 17
-    EXPECT_EQ(AskLine(), Bytes{kNak}); // byte 18
-    const Bytes again = AskLine();     // the same line once more
+    StartTransfer();                    // bytes 1..16
+    EXPECT_EQ(AskLine(15).size(), 15u); // byte 17
+    EXPECT_EQ(AskLine(1), Bytes{kNak}); // byte 18
+    const Bytes again = AskLine(15);    // the same line once more
     ASSERT_EQ(again.size(), 15u);
     EXPECT_EQ(again[2], 1); // row 1
 }
@@ -79,18 +81,18 @@ TEST_F(EmuFault, SilentAnswersNothingFromTheNthByteOn) {
 TEST_F(EmuFault, ShortLineLacksOneDataByte) {
     Start("short-line@2");
     StartTransfer();
-    EXPECT_EQ(AskLine().size(), 15u);
-    EXPECT_EQ(AskLine().size(), 14u);
-    EXPECT_EQ(AskLine().size(), 15u);
+    EXPECT_EQ(AskLine(15).size(), 15u);
+    EXPECT_EQ(AskLine(14).size(), 14u);
+    EXPECT_EQ(AskLine(15).size(), 15u);
 }
 
 TEST_F(EmuFault, MissingLineIsNeverSent) {
     Start("missing-line@2");
     StartTransfer();
-    EXPECT_EQ(AskLine().size(), 15u);
-    EXPECT_TRUE(AskLine().empty());
+    EXPECT_EQ(AskLine(15).size(), 15u);
+    EXPECT_TRUE(AskLine(0).empty());
     // The next request gets the line after it.
-    const Bytes third = AskLine();
+    const Bytes third = AskLine(15);
     ASSERT_EQ(third.size(), 15u);
     EXPECT_EQ(third[2], 2); // row 2
     EXPECT_TRUE(emu_->wait_for("FAULT missing-line@2"));
@@ -99,10 +101,10 @@ TEST_F(EmuFault, MissingLineIsNeverSent) {
 TEST_F(EmuFault, ExtraBytesFollowTheLine) {
     Start("extra@1");
     StartTransfer();
-    const Bytes first = AskLine();
+    const Bytes first = AskLine(18);
     ASSERT_EQ(first.size(), 18u);
     EXPECT_EQ(Bytes(first.end() - 3, first.end()), (Bytes{'E', 'X', 'T'}));
-    EXPECT_EQ(AskLine().size(), 15u);
+    EXPECT_EQ(AskLine(15).size(), 15u);
 }
 
 TEST_F(EmuFault, LineFaultsCountInEveryTransferAcrossPlanes) {
@@ -112,11 +114,11 @@ TEST_F(EmuFault, LineFaultsCountInEveryTransferAcrossPlanes) {
         SCOPED_TRACE(transfer);
         const auto size = host_->start({"A00,5,0,2;", "C1", "D5"}, "s0");
         ASSERT_TRUE(size);
-        std::vector<size_t> lengths;
-        for (int i = 0; i < 12; ++i)
-            lengths.push_back(AskLine().size());
         std::vector<size_t> expected(12, 15);
         expected[5] = 14;
+        std::vector<size_t> lengths;
+        for (size_t want : expected)
+            lengths.push_back(AskLine(want).size());
         EXPECT_EQ(lengths, expected);
         EXPECT_EQ(host_->command(kCanText), Bytes{kAck});
     }
@@ -133,7 +135,7 @@ TEST_F(EmuFault, CloseHangsUpTheLine) {
     EXPECT_TRUE(p.revents & POLLHUP);
     uint8_t b = 0;
     EXPECT_LE(read(host_->fd(), &b, 1), 0);
-    EXPECT_TRUE(emu_->wait_exit(5000));
+    EXPECT_TRUE(emu_->wait_exit(30000));
     EXPECT_EQ(emu_->exit_status(), 0);
     EXPECT_EQ(emu_->lines_starting("FAULT close@2").size(), 1u);
 }

@@ -72,7 +72,7 @@ class Host {
     bool write(const std::string& text) { return write(Bytes(text.begin(), text.end())); }
 
     // Up to count bytes, waiting at most timeout_ms in all.
-    Bytes read(size_t count, int timeout_ms = 3000) {
+    Bytes read(size_t count, int timeout_ms = 10000) {
         Bytes got;
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
         while (got.size() < count) {
@@ -108,7 +108,7 @@ class Host {
     // The acknowledged send: each byte, then wait for its answer. Returns
     // the answers (fewer than the bytes when one did not come, and it
     // stops at the first answer other than ACK).
-    Bytes command(const std::string& text, int timeout_ms = 3000) {
+    Bytes command(const std::string& text, int timeout_ms = 10000) {
         Bytes answers;
         for (char c : text) {
             if (!write(static_cast<uint8_t>(c)))

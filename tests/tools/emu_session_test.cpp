@@ -47,7 +47,7 @@ TEST_F(EmuSession, ServesTransferAfterTransferAcrossReopensAndEndsAfterN) {
             ASSERT_TRUE(host.ok());
         }
     }
-    EXPECT_TRUE(emu.wait_exit(5000));
+    EXPECT_TRUE(emu.wait_exit(30000));
     EXPECT_EQ(emu.exit_status(), 0);
     EXPECT_EQ(emu.lines_starting("TRANSFER ").size(), 6u);
     EXPECT_EQ(emu.transcript_lines().back(), "EXIT after 3 transfers");

@@ -1,14 +1,16 @@
 // The main window's commands and close requests: Exit and its question,
 // the About box, Close and the menu states, Save, and a cancelled Open.
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/about.h"
 #include "core/menu_items.h"
 #include "core/pixapp.h"
-#include "image/pxf.h"
+#include "pixora/pxfrec.h"
 #include "pixplat/automation.h"
 #include "pixplat/testing.h"
 #include "session.h"
@@ -152,40 +154,41 @@ TEST_F(CommandTest, OpenCancelledChangesNothing) {
     EXPECT_EQ(TranscriptWith("beep type=0").size(), 0u);
 }
 
-// Save asks first and writes the shown image onto itself; afterwards the
-// start-up directory is current again.
+// Save asks first and writes the shown image onto itself as a colour PXF
+// file: a colour image keeps its bytes, a gray one gets the refusal and no
+// second box; afterwards the start-up directory is current again.
 struct SaveCase {
     const char* name;
     bool file_exists;
+    uint16_t image_class;
     const char* answer;
+    bool refused;
     bool failure_box;
 };
 
 class SaveTest : public CommandTest, public ::testing::WithParamInterface<SaveCase> {};
 
-TEST_P(SaveTest, AsksAndReportsAFailedSave) {
+TEST_P(SaveTest, AsksAndWritesTheImageAsColour) {
     const SaveCase& c = GetParam();
     const std::filesystem::path image = dir() / "SHOWN.PXF";
+    std::vector<uint8_t> shown = ReadBytes(PIXORA_SAMPLE_PXF);
+    ASSERT_GT(shown.size(), PXF_DESC_POS + offsetof(ImgDescTableRec, image_class) + 1);
+    shown[PXF_DESC_POS + offsetof(ImgDescTableRec, image_class)] =
+        static_cast<uint8_t>(c.image_class);
     if (c.file_exists)
-        std::filesystem::copy_file(PIXORA_SAMPLE_PXF, image);
+        WriteBytes(image.string(), shown);
     std::filesystem::create_directory(dir() / "ELSEWHERE");
     ContinueAbout();
     Do("an image shown", [&] {
         std::snprintf(OpenName, sizeof OpenName, "%s", image.c_str());
-        // The view has read the shown file's header.
-        ImgDescTable = ImgDescTableRec{};
-        if (c.file_exists) {
-            const HFILE fh = _lopen(OpenName, READ);
-            ASSERT_NE(fh, HFILE_ERROR);
-            EXPECT_NE(ReadPXfHdr(hMainWnd, fh), 0);
-            _lclose(fh);
-        }
         bSaveEnabled = 1;
         image_active = 1;
         DosChDir("ELSEWHERE");
         PostMessage(hMainWnd, WM_COMMAND, IDM_SAVE, 0);
     });
     Answer(" Save ", c.answer);
+    if (c.refused)
+        Answer("Save As", "OK");
     if (c.failure_box)
         Answer(" Save ", "OK");
     Do("start-up directory again", [&] {
@@ -200,22 +203,27 @@ TEST_P(SaveTest, AsksAndReportsAFailedSave) {
     const std::string question = "msgbox caption=\" Save \" text=\"Save Image File " +
                                  image.string() + "?\" buttons=okcancel icon=question";
     EXPECT_EQ(TranscriptWith(question).size(), 1u);
+    EXPECT_EQ(TranscriptWith("msgbox caption=\"Save As\" text=\"Cannot save a gray or BW image "
+                             "as color image\" buttons=ok icon=exclamation")
+                  .size(),
+              c.refused ? 1u : 0u);
     EXPECT_EQ(TranscriptWith("text=\"Unable to save image file.\" buttons=ok icon=stop").size(),
               c.failure_box ? 1u : 0u);
+    EXPECT_EQ(TranscriptWith("msgbox ").size(), 2u + (c.refused || c.failure_box ? 1u : 0u))
+        << "the question, the Exit question and at most one box of the save";
     EXPECT_EQ(std::filesystem::exists(image), c.file_exists);
-    // Saved onto itself in its own class: no refusal, the file unchanged.
-    EXPECT_TRUE(TranscriptWith("caption=\"Save As\"").empty());
     if (c.file_exists) {
-        EXPECT_EQ(ReadBytes(image.string()), ReadBytes(PIXORA_SAMPLE_PXF));
+        EXPECT_EQ(ReadBytes(image.string()), shown);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SaveTest,
-                         ::testing::Values(SaveCase{"Saved", true, "OK", false},
-                                           SaveCase{"Declined", true, "Cancel", false},
-                                           SaveCase{"SourceGone", false, "OK", true}),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SaveTest,
+    ::testing::Values(SaveCase{"ColourSaved", true, PXF_CLASS_COLOR, "OK", false, false},
+                      SaveCase{"GrayRefused", true, PXF_CLASS_GRAY, "OK", true, false},
+                      SaveCase{"BlackAndWhiteRefused", true, PXF_CLASS_BW, "OK", true, false},
+                      SaveCase{"Declined", true, PXF_CLASS_GRAY, "Cancel", false, false},
+                      SaveCase{"SourceGone", false, PXF_CLASS_COLOR, "OK", false, true}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
 } // namespace

@@ -310,9 +310,11 @@ TEST_F(SaveAsDlgTest, DirectoriesChangedInTheDialogAreLeftAfterwards) {
     });
     Click(kSaveAs, IDCANCEL);
     ExpectEnded();
-    // File > Save writes the image shown where it lies.
+    // File > Save of the gray image shown is refused as a colour one and
+    // leaves the start-up directory current too.
     Do("Save", [] { PostMessage(hMainWnd, WM_COMMAND, IDM_SAVE, 0); });
     Answer(" Save ", "OK");
+    Answer("Save As", "OK");
     Do("start-up directory after Save", [this] { EXPECT_EQ(fs::current_path(), dir()); });
     Finish();
     for (const char* name : {"SUB/OUT1.PXF", "SUB/OUT2.PXF"})

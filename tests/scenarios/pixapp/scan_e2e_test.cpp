@@ -281,15 +281,34 @@ TEST_F(ScanSessionTest, CloseAfterAScanGraysTheImageCommands) {
 
 // A scan that does not get to the image: declined, too little disk space,
 // or a driver that fails. Each leaves Scan and Open usable and shows no
-// image; a declined scan touches no file.
+// image; a declined scan touches no file. A black-and-white line lost is
+// told by the application's own box alone.
 struct FailCase {
     const char* name;
+    int16_t mode;
     const char* answer;              // to "Continue with scan?"
     uint64_t free_bytes;             // 0: the host's own figure
     std::vector<std::string> faults; // the emulator's
     int result;
-    const char* message; // a message box text the scan shows, or ""
+    std::vector<std::string> boxes; // the texts of the boxes after the question
 };
+
+// The texts of the message boxes shown so far, but for the scan's question
+// and the Exit question.
+std::vector<std::string> FailureBoxes() {
+    std::vector<std::string> texts;
+    const std::string field = " text=\"";
+    for (const std::string& line : PixTest_Transcript()) {
+        if (line.rfind("msgbox ", 0) != 0 || line.find("caption=\"Scan\"") != std::string::npos ||
+            line.find("caption=\" Exit \"") != std::string::npos)
+            continue;
+        const size_t from = line.find(field);
+        const size_t to = line.find("\" buttons=", from);
+        if (from != std::string::npos && to != std::string::npos)
+            texts.push_back(line.substr(from + field.size(), to - from - field.size()));
+    }
+    return texts;
+}
 
 class ScanPushFailureTest : public ScanSessionTest,
                             public ::testing::WithParamInterface<FailCase> {};
@@ -312,7 +331,7 @@ TEST_P(ScanPushFailureTest, NoImageAndScanStaysPossible) {
     std::string need_text;
     ContinueAbout();
     Do("scan", [&] {
-        Settings(ScanCase{"", "", 0, 0, 254, 1});
+        Settings(ScanCase{"", "", f.mode, 0, f.mode == 3 ? int16_t(2) : int16_t(254), 1});
         if (f.free_bytes != 0) {
             DOSDISKFREE df{};
             ASSERT_EQ(DosGetDiskFree(0, &df), 0);
@@ -340,10 +359,8 @@ TEST_P(ScanPushFailureTest, NoImageAndScanStaysPossible) {
             EXPECT_FALSE(std::filesystem::exists("scan.pxf"));
             EXPECT_FALSE(std::filesystem::exists("image.pxf"));
         }
-        const std::string text = need_text.empty() ? f.message : need_text;
-        if (!text.empty()) {
-            EXPECT_EQ(TranscriptWith("text=\"" + text + "\"").size(), 1u) << text;
-        }
+        EXPECT_EQ(FailureBoxes(),
+                  need_text.empty() ? f.boxes : std::vector<std::string>{need_text});
     });
     Exit();
     Run();
@@ -352,9 +369,18 @@ TEST_P(ScanPushFailureTest, NoImageAndScanStaysPossible) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, ScanPushFailureTest,
-    ::testing::Values(FailCase{"Declined", "Cancel", 0, {}, 2, ""},
-                      FailCase{"DiskShort", "OK", 200000, {}, -1, ""},
-                      FailCase{"DriverFails", "OK", 0, {"nak@1"}, -1, "FAILED ScanToFile"}),
+    ::testing::Values(
+        FailCase{"Declined", 0, "Cancel", 0, {}, 2, {}},
+        FailCase{"DiskShort", 0, "OK", 200000, {}, -1, {}},
+        FailCase{"DriverFails",
+                 0,
+                 "OK",
+                 0,
+                 {"nak@1"},
+                 -1,
+                 {"Failed Identify Command [M]", "FAILED ScanToFile"}},
+        // Byte 50 is the ACK of a line.
+        FailCase{"BlackAndWhiteLineLost", 3, "OK", 0, {"close@50"}, -1, {"FAILED ScanToFile"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScanEndToEndTest,

@@ -3,12 +3,14 @@
 // prescan shown again at once when the window is opened again.
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/menu_items.h"
 #include "core/pixapp.h"
+#include "pixora/scanrec.h"
 #include "pixplat/automation.h"
 #include "pixplat/testing.h"
 #include "scan/scan.h"
@@ -107,6 +109,55 @@ TEST_F(ScanWinTest, OptionsRunsTheDriversSetupDialog) {
     Exit();
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(StepsDone());
+}
+
+// The setup dialog's threshold line in black-and-white mode is "Threshold "
+// alone until the B/W dialog has shown its number, then that number.
+TEST_F(ScanWinTest, ThresholdLineWaitsForTheBWDialog) {
+    constexpr int kThresholdLine = 506, kBWButton = 136, kSubOk = 900;
+    static constexpr int kSubEdit = 400;
+    ContinueAbout();
+    Do("black and white", [] {
+        auto* s = static_cast<ScanStateRec*>(GlobalLock(hScanState));
+        ASSERT_NE(s, nullptr);
+        s->scan_mode = 3;
+        s->threshold = 128;
+        GlobalUnlock(hScanState);
+    });
+    Menu({"&File", "Sca&n"});
+    WaitFor("dialog", [] { return hDlgModeless != 0; });
+    Click(IDD_OPTIONS);
+    WaitFor("setup dialog", [] { return pixauto::find_window("Setup Sharp JX-100") != 0; });
+    std::string before, shown, after;
+    Do("open the B/W dialog", [&] {
+        const HWND setup = pixauto::find_window("Setup Sharp JX-100");
+        before = pixauto::window_text(pixauto::find_control(setup, kThresholdLine));
+        EXPECT_TRUE(pixauto::click(pixauto::find_control(setup, kBWButton)));
+    });
+    // The B/W dialog has no caption: it is the active window with the
+    // number field.
+    const auto bw_dialog = [] {
+        const HWND active = GetActiveWindow();
+        return active != 0 && pixauto::find_control(active, kSubEdit) != 0 ? active : HWND(0);
+    };
+    WaitFor("B/W dialog", [&] { return bw_dialog() != 0; });
+    Do("OK", [&] {
+        shown = pixauto::window_text(pixauto::find_control(bw_dialog(), kSubEdit));
+        EXPECT_TRUE(pixauto::click(pixauto::find_control(bw_dialog(), kSubOk)));
+    });
+    WaitFor("B/W dialog gone", [&] { return bw_dialog() == 0; });
+    Do("the line again, and Cancel", [&] {
+        const HWND setup = pixauto::find_window("Setup Sharp JX-100");
+        after = pixauto::window_text(pixauto::find_control(setup, kThresholdLine));
+        EXPECT_TRUE(pixauto::click(pixauto::find_control_by_text(setup, "CANCEL")));
+    });
+    WaitFor("setup gone", [] { return pixauto::find_window("Setup Sharp JX-100") == 0; });
+    Exit();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(StepsDone());
+    EXPECT_EQ(before, "Threshold ");
+    EXPECT_EQ(shown, "128");
+    EXPECT_EQ(after, "Threshold 128");
 }
 
 // The prescan outlives the window: opened again, the bed shows it at once,

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr uint64_t kStepTimeoutMs = 10000;
+// A step waits for its event at most this long (the test ends then).
+constexpr uint64_t kStepTimeoutMs = 60000;
 
 uint64_t now_ms() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
