@@ -3,6 +3,8 @@
 #   make test-sanitize  the same suite under AddressSanitizer and UBSan
 #   make run            build and run the main job
 #   make package        the Debian package build/pixora_<version>_amd64.deb
+#   make screens        make the screens' reference pictures anew (after a
+#                       deliberate change of what is shown: look at each)
 #   make test-clang     the suite built with clang
 #   make fuzz           build the fuzz targets (fuzz/, clang with libFuzzer)
 #   make fuzz-check     run every fuzz target briefly on its seeds (CI)
@@ -10,7 +12,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 3600
 
-.PHONY: deps build test test-sanitize test-clang run package fuzz fuzz-check fuzz-campaign clean
+.PHONY: deps build test test-sanitize test-clang run package screens fuzz fuzz-check fuzz-campaign clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -49,6 +51,9 @@ run: build
 
 package: deps
 	bash dist/debian/build-deb.sh build
+
+screens: build
+	bash tests/scenarios/screens/run_screens.sh build/debug --update
 
 clean:
 	rm -rf build

@@ -12,6 +12,15 @@ namespace {
 
 uint32_t time_scale = 1;
 
+// A CAN that is not waited for is answered all the same, perhaps after the
+// rest of a line already on its way; the port is held until then, so that
+// the next scan on the line does not take those bytes for its replies. The
+// line must be quiet this long after the answer, and the wait is bounded
+// so that a cancel ends within a second even with a scanner that no
+// longer answers.
+const uint32_t kSettleQuietMs = 50;
+const uint32_t kSettleLimitMs = 500;
+
 const char* StepText(JxStep step) {
     switch (step) {
     case JX_OK:
@@ -156,6 +165,10 @@ void Scan::end(bool complete) {
     if (!port_.is_open())
         return;
     JxFinish(&link_, complete);
+    if (!complete) {
+        const int dropped = JxSettle(&link_, kSettleQuietMs, kSettleLimitMs);
+        Dbg(3, "%d bytes after the CAN thrown away", dropped);
+    }
     port_.close();
 }
 

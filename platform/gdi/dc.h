@@ -30,6 +30,7 @@ struct DeviceContext {
     COLORREF text_colour = RGB(0, 0, 0);
     COLORREF bk_colour = RGB(255, 255, 255);
     int bk_mode = OPAQUE;
+    bool grayed_text = false; // set_grayed_text
     int stretch_mode = BLACKONWHITE;
     int pos_x = 0, pos_y = 0; // MoveTo's current position
 };

@@ -21,11 +21,14 @@ struct Pen {
 };
 
 struct Brush {
-    enum class Kind : uint8_t { Solid, Null, Pattern };
+    enum class Kind : uint8_t { Solid, Null, Pattern, Halftone };
     Kind kind = Kind::Solid;
-    COLORREF colour = 0;
+    COLORREF colour = 0; // Halftone: the ink
+    COLORREF paper = 0;  // Halftone: the paper
     // Pattern brushes: the top-left 8x8 pixels of the bitmap, as indices of
-    // its format (Mono: 0 draws the text colour, 1 the background colour).
+    // its format (Mono: 0 draws the text colour, 1 the background colour;
+    // a colour bitmap's pixels become black and white, see
+    // CreatePatternBrush).
     std::array<uint8_t, 64> tile{};
     BitmapFormat tile_format = BitmapFormat::Indexed8;
 };

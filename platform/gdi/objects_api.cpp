@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "display/adapter.h"
+#include "gdi/canvas.h"
 #include "gdi/dc.h"
 #include "gdi/gdi_objects.h"
 #include "pixplat/gdi.h"
@@ -39,11 +40,20 @@ PIXAPI HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     if (bm == nullptr)
         return 0;
     // The brush keeps a copy, so the bitmap may be deleted afterwards; a
-    // bitmap smaller than 8x8 repeats.
-    pix::Brush brush{pix::Brush::Kind::Pattern, 0, {}, bm->format()};
+    // bitmap smaller than 8x8 repeats. A colour bitmap makes a hatch of ink
+    // and paper: its white pixels stay white and all others are drawn
+    // black, the two entries that no image's palette changes, so that a
+    // background hatch reads the same in every palette state.
+    pix::Brush brush{pix::Brush::Kind::Pattern, 0, 0, {}, bm->format()};
+    const uint8_t white = pix::adapter().nearest_static(255, 255, 255);
+    const auto hatch = [white](uint8_t v) -> uint8_t {
+        return pix::colour_of_index(v) == RGB(255, 255, 255) ? white : 0;
+    };
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            brush.tile[y * 8 + x] = bm->row(y % bm->height())[x % bm->width()];
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t v = bm->row(y % bm->height())[x % bm->width()];
+            brush.tile[y * 8 + x] = bm->mono() ? v : hatch(v);
+        }
     return objects().add(brush);
 }
 

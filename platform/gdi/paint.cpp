@@ -1,6 +1,7 @@
 #include "gdi/paint.h"
 
 #include "gdi/gdi_objects.h"
+#include "gdi/halftone.h"
 
 namespace pix {
 
@@ -25,6 +26,13 @@ BrushPaint resolve_brush(HBRUSH brush, const DeviceContext& dc, const Canvas& ca
         return paint;
     }
     paint.solid = false;
+    if (b->kind == Brush::Kind::Halftone) {
+        const uint8_t ink = canvas.index_of(b->colour);
+        const uint8_t paper = canvas.index_of(b->paper);
+        for (int i = 0; i < 64; ++i)
+            paint.tile[size_t(i)] = halftone_ink(i % 8, i / 8) ? ink : paper;
+        return paint;
+    }
     bool tile_mono = b->tile_format == BitmapFormat::Mono;
     uint8_t fg = canvas.index_of(dc.text_colour);
     uint8_t bg = canvas.index_of(dc.bk_colour);

@@ -12,6 +12,7 @@
 #include "gdi/dc.h"
 #include "gdi/font.h"
 #include "gdi/gdi_objects.h"
+#include "gdi/halftone.h"
 #include "pixplat/gdi.h"
 
 namespace pix {
@@ -46,18 +47,23 @@ void draw_line(Canvas& canvas, const DeviceContext& dc, SystemFont& font, int x,
         IRect cell{left, top, left + font.text_width(line.text), top + tm.tmHeight};
         canvas.fill(cell, [&](int, int, uint8_t& px) { px = paper; });
     }
+    // Grayed text keeps its ink only at the halftone's ink pixels.
+    auto ink_at = [&](int px_x, int px_y, uint8_t& px) {
+        if (!dc.grayed_text || halftone_ink(px_x, px_y))
+            px = ink;
+    };
     int pen = left;
     const int baseline = top + tm.tmAscent;
     for (size_t i = 0; i < line.text.size(); ++i) {
         const Glyph& g = font.glyph(static_cast<uint8_t>(line.text[i]));
         for (int gy = 0; gy < g.rows; ++gy)
             for (int gx = 0; gx < g.width; ++gx)
-                if (g.bits[size_t(gy) * g.width + gx])
-                    canvas.plot(pen + g.left + gx, baseline - g.top + gy,
-                                [&](uint8_t& px) { px = ink; });
+                if (g.bits[size_t(gy) * g.width + gx]) {
+                    const int px_x = pen + g.left + gx, px_y = baseline - g.top + gy;
+                    canvas.plot(px_x, px_y, [&](uint8_t& px) { ink_at(px_x, px_y, px); });
+                }
         if (static_cast<int>(i) == line.underline)
-            canvas.fill({pen, baseline + 1, pen + g.advance, baseline + 2},
-                        [&](int, int, uint8_t& px) { px = ink; });
+            canvas.fill({pen, baseline + 1, pen + g.advance, baseline + 2}, ink_at);
         pen += g.advance;
     }
 }

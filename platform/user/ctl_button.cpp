@@ -93,7 +93,7 @@ void paint_push(HDC dc, HWND wnd, const ButtonState& s, const RECT& c, DWORD sty
     if (def)
         frame(dc, inset(c, 1), COLOR_WINDOWFRAME);
     const RECT face = inset(c, def ? 2 : 1);
-    SetTextColor(dc, text_colour(wnd));
+    use_text_colour(dc, wnd);
     const RECT where = draw_label(dc, wnd, face, DT_CENTER);
     if (s.pressed)
         InvertRect(dc, &face);
@@ -144,7 +144,7 @@ void paint_check(HDC dc, HWND wnd, const ButtonState& s, const RECT& c, DWORD st
             fill(dc, in, COLOR_WINDOWFRAME);
         }
     }
-    SetTextColor(dc, text_colour(wnd));
+    use_text_colour(dc, wnd);
     const RECT label = label_rect(c, style);
     const RECT where = draw_label(dc, wnd, label, DT_LEFT);
     if (has_focus(wnd))
@@ -168,7 +168,7 @@ void paint_group(HDC dc, HWND wnd, const RECT& c) {
     gap.left = static_cast<int16_t>(t.left - 2);
     fill(dc, gap, COLOR_WINDOW);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, text_colour(wnd));
+    use_text_colour(dc, wnd);
     DrawText(dc, text.c_str(), -1, &t, DT_LEFT | DT_SINGLELINE);
 }
 

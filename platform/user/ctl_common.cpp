@@ -1,5 +1,6 @@
 #include "user/ctl_common.h"
 
+#include "gdi/halftone.h"
 #include "user/syscolor.h"
 
 namespace pix::ctl {
@@ -56,8 +57,9 @@ RECT inset(const RECT& r, int d) {
                 static_cast<int16_t>(r.right - d), static_cast<int16_t>(r.bottom - d)};
 }
 
-COLORREF text_colour(HWND wnd) {
-    return IsWindowEnabled(wnd) ? GetSysColor(COLOR_WINDOWTEXT) : RGB(128, 128, 128);
+void use_text_colour(HDC dc, HWND wnd) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    set_grayed_text(dc, !IsWindowEnabled(wnd));
 }
 
 void focus_rect(HDC dc, const RECT& r) {

@@ -41,9 +41,9 @@ void repaint_now(HWND wnd);
 void fill(HDC dc, const RECT& r, int colour);
 void frame(HDC dc, const RECT& r, int colour);
 RECT inset(const RECT& r, int d);
-// The colour of a control's text: the window text colour, gray when the
-// control is disabled.
-COLORREF text_colour(HWND wnd);
+// Sets the context for a control's text: the window text colour, grayed
+// (a halftone of it) when the control is disabled.
+void use_text_colour(HDC dc, HWND wnd);
 // A dotted rectangle, drawn with XOR so that drawing it twice removes it.
 void focus_rect(HDC dc, const RECT& r);
 

@@ -143,7 +143,7 @@ void paint(HWND wnd) {
         GetTextMetrics(dc, &tm);
         const int top = std::max(0, (c.bottom - c.top - tm.tmHeight) / 2);
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, text_colour(wnd));
+        use_text_colour(dc, wnd);
         TextOut(dc, origin, top, t.c_str(), static_cast<int>(t.size()));
         const bool focused = has_focus(wnd);
         const bool show_sel = focused || (style_of(wnd) & ES_NOHIDESEL) != 0;

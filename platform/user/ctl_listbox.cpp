@@ -151,7 +151,7 @@ void paint(HWND wnd) {
         for (int i = s->top, y = 0; i < count(*s) && y < c.bottom; ++i, y += h) {
             const RECT row{c.left, static_cast<int16_t>(y), c.right, static_cast<int16_t>(y + h)};
             const std::string& t = s->items[static_cast<size_t>(i)];
-            SetTextColor(dc, text_colour(wnd));
+            use_text_colour(dc, wnd);
             TextOut(dc, kMargin, y, t.c_str(), static_cast<int>(t.size()));
             if (i == s->sel)
                 InvertRect(dc, &row);

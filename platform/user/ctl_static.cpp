@@ -50,7 +50,7 @@ void paint_text(HDC dc, HWND wnd, const RECT& c, DWORD style) {
         format |= DT_NOPREFIX;
     RECT r = c;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, text_colour(wnd));
+    use_text_colour(dc, wnd);
     DrawText(dc, text.c_str(), -1, &r, format);
 }
 

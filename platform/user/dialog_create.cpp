@@ -1,8 +1,11 @@
 // CreateDialog and the making of dialog windows from templates.
 #include "user/dialog_create.h"
 
+#include <algorithm>
+
 #include "pixplat/kernel.h"
 #include "user/dialog_state.h"
+#include "user/screen.h"
 
 namespace pix {
 
@@ -28,7 +31,16 @@ HWND first_tab_stop(HWND dlg) {
     return 0;
 }
 
-// Puts the dialog's client area at the template's place and size.
+// Moves a window of this size at (x, y) as little as it takes to lie on
+// the screen; one larger than the screen keeps its top-left corner (its
+// caption) on it.
+void onto_screen(int& x, int& y, int width, int height) {
+    x = std::max(0, std::min(x, screen::width() - width));
+    y = std::max(0, std::min(y, screen::height() - height));
+}
+
+// Puts the dialog's client area at the template's place and size, moved
+// onto the screen when it would not fit there.
 void place_dialog(HWND dlg, const PixDlgTemplate& tmpl, HWND owner) {
     int x = dlu_x(tmpl.x);
     int y = dlu_y(tmpl.y);
@@ -43,8 +55,10 @@ void place_dialog(HWND dlg, const PixDlgTemplate& tmpl, HWND owner) {
     GetClientRect(dlg, &client);
     const int frame_w = (window.right - window.left) - client.right;
     const int frame_h = (window.bottom - window.top) - client.bottom;
-    SetWindowPos(dlg, 0, x, y, dlu_x(tmpl.cx) + frame_w, dlu_y(tmpl.cy) + frame_h,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    const int width = dlu_x(tmpl.cx) + frame_w;
+    const int height = dlu_y(tmpl.cy) + frame_h;
+    onto_screen(x, y, width, height);
+    SetWindowPos(dlg, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
 bool make_items(HWND dlg, const PixDlgTemplate& tmpl, HINSTANCE instance) {

@@ -74,25 +74,33 @@ FrameLayout frame_layout(DWORD style, bool with_menu, int width, int height) {
         top = std::min(top + kCaption - kBorder, inner.bottom);
     }
 
+    // A child window with a caption and a plain border is sized as its
+    // caption plus its client area: the caption's lines are its frame, and
+    // below the caption the client area and the scroll bars reach the
+    // window's edges, so the border takes no pixel of what it shows.
+    IRect body = inner;
+    if (f.kind == FrameLayout::Kind::Border && f.has_caption && (style & WS_CHILD) != 0)
+        body = normalised(0, inner.top, width, height);
+
     if (with_menu) {
-        f.menu_bar = normalised(inner.left, top, inner.right,
-                                std::min(top + kMenuBar - kBorder, inner.bottom));
-        top = std::min(top + kMenuBar, inner.bottom);
+        f.menu_bar =
+            normalised(body.left, top, body.right, std::min(top + kMenuBar - kBorder, body.bottom));
+        top = std::min(top + kMenuBar, body.bottom);
     }
 
-    int right = inner.right;
-    int bottom = inner.bottom;
+    int right = body.right;
+    int bottom = body.bottom;
     if ((style & WS_VSCROLL) != 0)
-        right = std::max(inner.left, right - kScrollBar);
+        right = std::max(body.left, right - kScrollBar);
     if ((style & WS_HSCROLL) != 0)
         bottom = std::max(top, bottom - kScrollBar);
     if ((style & WS_VSCROLL) != 0)
-        f.vscroll = normalised(right, top, inner.right, bottom);
+        f.vscroll = normalised(right, top, body.right, bottom);
     if ((style & WS_HSCROLL) != 0)
-        f.hscroll = normalised(inner.left, bottom, right, inner.bottom);
+        f.hscroll = normalised(body.left, bottom, right, body.bottom);
     if ((style & WS_VSCROLL) != 0 && (style & WS_HSCROLL) != 0)
-        f.corner = normalised(right, bottom, inner.right, inner.bottom);
-    f.client = normalised(inner.left, top, right, bottom);
+        f.corner = normalised(right, bottom, body.right, body.bottom);
+    f.client = normalised(body.left, top, right, bottom);
     return f;
 }
 

@@ -89,11 +89,25 @@ void sign(HDC dc, int x, int y, const char* text) {
     DrawText(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+// Whether a pixel of a picture's colour is drawn white: the picture is drawn
+// in black and white only, the two entries that no image's palette
+// changes, its colours as an ordered halftone of their lightness (the 4 x 4
+// threshold matrix, from the picture's corner), so that it reads the same
+// in every palette state.
+bool halftone_white(COLORREF colour, int col, int row) {
+    static constexpr int kThreshold[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const int lightness =
+        (GetRValue(colour) * 299 + GetGValue(colour) * 587 + GetBValue(colour) * 114) / 1000;
+    return lightness > kThreshold[row % 4][col % 4] * 16 + 8;
+}
+
 void draw_own_picture(HDC dc, int x, int y, const PixPicture& p) {
     for (int row = 0; row < p.height; ++row)
         for (int col = 0; col < p.width; ++col)
             if (COLORREF colour; picture_colour(p.rows[row][col], &colour))
-                SetPixel(dc, x + col, y + row, colour);
+                SetPixel(dc, x + col, y + row,
+                         halftone_white(colour, col, row) ? RGB(255, 255, 255) : RGB(0, 0, 0));
 }
 
 void draw_picture(HDC dc, int x, int y, Picture p) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gdi/halftone.h"
 #include "pixplat/gdi.h"
 #include "user/syscolor.h"
 
@@ -13,7 +14,6 @@ constexpr int kBarPad = 7;     // each side of a bar item's text
 constexpr int kCheckRoom = 16; // left of a drop-down item's text
 constexpr int kRightRoom = 16; // right of it
 constexpr int kSeparatorHeight = 8;
-constexpr COLORREF kGrayText = RGB(128, 128, 128);
 
 RECT to_rect(const IRect& r) {
     return RECT{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
@@ -51,7 +51,8 @@ class Measure {
 
 void draw_text(HDC dc, const MenuItem& item, IRect r, UINT format) {
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, item.grayed() ? kGrayText : GetSysColor(COLOR_MENUTEXT));
+    SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+    set_grayed_text(dc, item.grayed());
     RECT rc = to_rect(r);
     DrawText(dc, item.text.c_str(), -1, &rc, format | DT_SINGLELINE | DT_VCENTER);
 }

@@ -156,7 +156,8 @@ void draw_scroll_bar(HDC dc, Wnd* w, int bar) {
 void draw_scroll_parts(HDC dc, const ScrollGeometry& g) {
     if (g.bar.empty())
         return;
-    fill(dc, g.bar, COLOR_SCROLLBAR);
+    const RECT track = to_rect(g.bar);
+    FillRect(dc, &track, scroll_track_brush());
     outline(dc, g.bar, COLOR_WINDOWFRAME);
     const auto arrow = [&](const IRect& r, Dir dir) {
         if (r.empty())

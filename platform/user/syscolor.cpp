@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "gdi/halftone.h"
 #include "user/repaint.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct SysColors {
         RGB(255, 255, 255), // COLOR_APPWORKSPACE
     };
     std::array<HBRUSH, PIX_SYSCOLOR_COUNT> brush{};
+    HBRUSH track = 0;
 };
 
 SysColors& colors() {
@@ -49,6 +51,13 @@ HBRUSH syscolor_brush(int index) {
     if (c.brush[i] == 0)
         c.brush[i] = CreateSolidBrush(c.rgb[i]);
     return c.brush[i];
+}
+
+HBRUSH scroll_track_brush() {
+    SysColors& c = colors();
+    if (c.track == 0)
+        c.track = create_halftone_brush(c.rgb[COLOR_SCROLLBAR], c.rgb[COLOR_WINDOW]);
+    return c.track;
 }
 
 HBRUSH background_brush(HBRUSH class_background) {
@@ -79,6 +88,10 @@ void SetSysColors(int count, const int* elements, const DWORD* colours) {
             c.brush[i] = 0;
         }
         changed = true;
+    }
+    if (changed && c.track != 0) {
+        DeleteObject(c.track);
+        c.track = 0;
     }
     if (changed)
         pix::system_colours_changed();

@@ -12,6 +12,7 @@
 namespace {
 
 const uint8_t ACK = 0x06;
+const uint8_t NAK = 0x15;
 const uint8_t CAN = 0x18;
 
 /* A wait sleeps on the port at most this long before it looks at the
@@ -230,4 +231,33 @@ int JxFinish(JxLink* link, bool complete) {
     }
     const char can = static_cast<char>(CAN);
     return send_acked(link, &can, 1);
+}
+
+int JxSettle(JxLink* link, uint32_t quiet_ms, uint32_t limit_ms) {
+    const uint32_t start = link->now_ms();
+    uint32_t last = start;
+    /* Whether the last byte read may be the CAN's answer: the scanner
+     * sends nothing after it. A line's data byte of the same value is told
+     * apart by the bytes that follow it. */
+    bool answered = false;
+    int dropped = 0;
+    for (;;) {
+        const uint32_t now = link->now_ms();
+        if (static_cast<uint32_t>(now - start) >= limit_ms)
+            return dropped;
+        if (answered && static_cast<uint32_t>(now - last) >= quiet_ms)
+            return dropped;
+        const int waiting = SerWaitBytes(link->port, 1, POLL_SLICE);
+        if (waiting < 0)
+            return dropped;
+        if (waiting == 0)
+            continue;
+        uint8_t buf[256];
+        int got = static_cast<int>(sizeof buf);
+        if (SerReadBlock(link->port, buf, &got) != 0 || got == 0)
+            return dropped;
+        dropped += got;
+        answered = buf[got - 1] == ACK || buf[got - 1] == NAK;
+        last = link->now_ms();
+    }
 }

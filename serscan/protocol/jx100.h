@@ -136,4 +136,12 @@ void JxLineDone(JxLink* link, JxTransfer* t);
  * the result of the send (0 when not awaited). */
 int JxFinish(JxLink* link, bool complete);
 
+/* After a CAN whose answer was not waited for: reads and throws away what
+ * the scanner still sends (the rest of a line reply, the CAN's answer)
+ * until the answer has come and the line has then been quiet for quiet_ms,
+ * or limit_ms have passed, or the port fails. Nothing of it is left to be
+ * taken for the reply to the next command on the line. Asks for no stop:
+ * it runs once the scan has been stopped. Returns the bytes thrown away. */
+int JxSettle(JxLink* link, uint32_t quiet_ms, uint32_t limit_ms);
+
 #endif

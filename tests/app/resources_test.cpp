@@ -164,8 +164,16 @@ TEST_F(ResourcesTest, IconIsDrawnFromItsPicture) {
     const COLORREF under = GetPixel(dc, 0, 0);
     ASSERT_TRUE(DrawIcon(dc, 10, 10, icon));
     EXPECT_EQ(GetPixel(dc, 10, 10), under); // transparent corner
-    EXPECT_EQ(GetPixel(dc, 10 + 8, 10 + 2), RGB(0, 255, 255));
+    // In black and white only: the cyan sky is a light halftone, white at
+    // this place of it.
+    EXPECT_EQ(GetPixel(dc, 10 + 8, 10 + 2), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 10 + 6, 10 + 1), RGB(0, 0, 0));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const COLORREF c = GetPixel(dc, 10 + x, 10 + y);
+            EXPECT_TRUE(c == under || c == RGB(0, 0, 0) || c == RGB(255, 255, 255))
+                << x << "," << y;
+        }
     PixTest_DestroyScreenDC(dc);
 }
 
@@ -187,8 +195,8 @@ TEST_F(ResourcesTest, BrushBitmapTilesTheBackground) {
         static_cast<const PixPicture*>(PixFindResource(hInst, "BITMAP", "pxrBrush")->data);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            const COLORREF want =
-                p->rows[y % 8][x % 8] == '.' ? RGB(128, 128, 128) : RGB(255, 255, 255);
+            // The hatch in black and white: its gray lattice is drawn black.
+            const COLORREF want = p->rows[y % 8][x % 8] == '.' ? RGB(0, 0, 0) : RGB(255, 255, 255);
             EXPECT_EQ(GetPixel(dc, x, y), want) << x << "," << y;
         }
     PixTest_DestroyScreenDC(dc);

@@ -20,8 +20,8 @@ struct GeometryCase {
 class ViewGeometryTest : public ViewTest, public ::testing::WithParamInterface<GeometryCase> {};
 
 // The window is the shown area plus the caption and the bars it has,
-// centred in the main window; a bar exists only where the image is larger
-// than the room, and its range is what does not fit.
+// centred in the main window, and its client area is the shown area; a bar exists only where the
+// image is larger than the room, and its range is what does not fit.
 TEST_P(ViewGeometryTest, SizeBarsAndRangesFollowTheRoom) {
     const GeometryCase& c = GetParam();
     ASSERT_EQ(Show(ColourImage(c.width, c.height)), 0);
@@ -40,6 +40,12 @@ TEST_P(ViewGeometryTest, SizeBarsAndRangesFollowTheRoom) {
     EXPECT_EQ(r.bottom - r.top, win_h);
     EXPECT_EQ(r.left, (xClient - win_w) / 2);
     EXPECT_EQ(r.top, (yClient - win_h) / 2);
+    // The frame takes only the caption's rows: the client area is the whole
+    // shown area, not a pixel of the picture less.
+    RECT client;
+    GetClientRect(hWnd_ViewWnd, &client);
+    EXPECT_EQ(client.right, hbar ? room_w : int(c.width));
+    EXPECT_EQ(client.bottom, vbar ? room_h : int(c.height));
 
     const LONG style = GetWindowLong(hWnd_ViewWnd, GWL_STYLE);
     EXPECT_EQ((style & WS_HSCROLL) != 0, hbar);

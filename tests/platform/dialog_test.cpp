@@ -48,6 +48,12 @@ const PixDlgTemplate kInnerDlg = {
     WS_POPUP | WS_CAPTION | DS_MODALFRAME, 30, 30, 100, 50, "Inner", kOkCancel, 2};
 const PixDlgTemplate kSysDlg = {
     WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SYSMODAL, 0, 0, 100, 50, "System", kOkCancel, 2};
+// Placed past the right and bottom edges of a 640 x 480 screen.
+const PixDlgTemplate kFarDlg = {
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME, 300, 200, 100, 50, "Far", kOkCancel, 2};
+// Wider and taller than the screen.
+const PixDlgTemplate kHugeDlg = {
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME, 30, 30, 400, 260, "Huge", kOkCancel, 2};
 const PixDlgItem kMissingClass[] = {{"NOSUCHCLASS", "", 1, 0, 0, 0, 10, 10}};
 const PixDlgTemplate kBrokenDlg = {WS_POPUP, 0, 0, 50, 50, "Broken", kMissingClass, 1};
 
@@ -59,8 +65,10 @@ const PixResource kResources[] = {
     {"DIALOG", "SYSTEM", &kSysDlg, sizeof kSysDlg},
     {"DIALOG", "BROKEN", &kBrokenDlg, sizeof kBrokenDlg},
     {"DIALOG", "SHORT", &kItemsDlg, 4},
+    {"DIALOG", "FAR", &kFarDlg, sizeof kFarDlg},
+    {"DIALOG", "HUGE", &kHugeDlg, sizeof kHugeDlg},
 };
-const PixModuleInfo kModule = {"DLGTEST", nullptr, 0, nullptr, 0, kResources, 7};
+const PixModuleInfo kModule = {"DLGTEST", nullptr, 0, nullptr, 0, kResources, 9};
 
 class DialogTest : public wm::WmTest {
   protected:
@@ -126,6 +134,27 @@ TEST_F(DialogTest, ItemsStandAtTheirDialogUnitsInTemplateOrder) {
     EXPECT_EQ(units.top, 16);
     EXPECT_EQ(units.right, 17);
     EXPECT_EQ(units.bottom, 26);
+}
+
+// A dialog that does not fit where its template puts it is moved onto the
+// screen, so that its buttons can be reached; one larger than the screen
+// keeps its top-left corner (and its caption) on it.
+TEST_F(DialogTest, DialogThatDoesNotFitIsMovedOntoTheScreen) {
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const HWND far = modeless("FAR");
+    ASSERT_NE(far, 0);
+    const RECT f = screen_rect(far);
+    EXPECT_EQ(f.right, sw);
+    EXPECT_EQ(f.bottom, sh);
+    const RECT cancel = screen_rect(GetDlgItem(far, IDCANCEL));
+    EXPECT_LE(cancel.right, sw);
+    EXPECT_LE(cancel.bottom, sh);
+
+    const HWND huge = modeless("HUGE");
+    ASSERT_NE(huge, 0);
+    const RECT h = screen_rect(huge);
+    EXPECT_EQ(h.left, 0);
+    EXPECT_EQ(h.top, 0);
 }
 
 TEST_F(DialogTest, TemplatesThatCannotBeMadeFail) {
@@ -349,6 +378,30 @@ TEST_F(DialogTest, ModalDialogOpenedFromAModalDialog) {
     EXPECT_FALSE(IsWindow(outer));
     EXPECT_FALSE(IsWindow(inner));
     EXPECT_TRUE(IsWindowEnabled(main_));
+    EXPECT_EQ(GetActiveWindow(), main_);
+}
+
+// A modal dialog of the main window started from an active modeless
+// dialog (the fast driver's wait, started by the scanning window's
+// Prescan) hands the activation back to that dialog, not to the owner:
+// its caption stays active.
+TEST_F(DialogTest, ModalDialogGivesTheActivationBackToTheWindowActiveBefore) {
+    const HWND d = modeless("ITEMS");
+    ASSERT_EQ(GetActiveWindow(), d);
+    dlg_handler() = [&](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<BOOL> {
+        if (m == WM_INITDIALOG && w != d)
+            PostMessage(w, WM_COMMAND, IDOK, 0);
+        if (m == WM_COMMAND && w != d) {
+            EndDialog(w, 1);
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(DialogBox(inst_, "OUTER", main_, test_dlg_proc), 1);
+    EXPECT_EQ(GetActiveWindow(), d);
+    // Without it, the owner comes first.
+    DestroyWindow(d);
+    EXPECT_EQ(DialogBox(inst_, "OUTER", main_, test_dlg_proc), 1);
     EXPECT_EQ(GetActiveWindow(), main_);
 }
 

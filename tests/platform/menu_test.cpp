@@ -123,6 +123,16 @@ class MenuTest : public WmTest {
                     return true;
         return false;
     }
+    // Whether two black pixels touch across or down: text drawn solid,
+    // not in the halftone of grayed text.
+    static bool has_solid_black(int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (pixel(x, y) == kBlack &&
+                    (pixel(x + 1, y) == kBlack || pixel(x, y + 1) == kBlack))
+                    return true;
+        return false;
+    }
 
     HINSTANCE inst_ = 0;
     HWND main_ = 0;
@@ -254,14 +264,16 @@ TEST_F(MenuTest, AGrayedItemIsDrawnGrayAndRefusesItsCommand) {
     run_steps({
         [&] { click_at(file_point()); },
         [&] {
-            // Close is gray, Open in the menu's text colour.
+            // Close is grayed, a halftone of the menu's text colour (no
+            // other colour, which an image's palette could change); Open
+            // is solid.
             const POINT open = item_point(0);
             const POINT close = item_point(1);
             const int x0 = open.x - 14;
-            EXPECT_TRUE(row_has(x0, x0 + 40, open.y - 6, open.y + 6, kBlack));
-            EXPECT_FALSE(row_has(x0, x0 + 40, open.y - 6, open.y + 6, kGray));
-            EXPECT_TRUE(row_has(x0, x0 + 40, close.y - 6, close.y + 6, kGray));
-            EXPECT_FALSE(row_has(x0, x0 + 40, close.y - 6, close.y + 6, kBlack));
+            EXPECT_TRUE(has_solid_black(x0, x0 + 40, open.y - 6, open.y + 6));
+            EXPECT_TRUE(row_has(x0, x0 + 40, close.y - 6, close.y + 6, kBlack));
+            EXPECT_FALSE(has_solid_black(x0, x0 + 40, close.y - 6, close.y + 6));
+            EXPECT_FALSE(row_has(x0, x0 + 40, close.y - 6, close.y + 6, kGray));
             // File is selected on the bar: inverted, white text on black.
             const POINT f = file_point();
             EXPECT_EQ(pixel(bar_point(1).x, f.y), kBlack);

@@ -1,6 +1,7 @@
-// A module's own icon pictures: drawn pixel for pixel in the static colours,
-// transparent where the picture says so, and a picture that its module got
-// wrong falls back to the built-in one instead of being read past its end.
+// A module's own icon pictures: drawn pixel for pixel in black and white
+// (the picture's colours as a halftone of their lightness), transparent
+// where the picture says so, and a picture that its module got wrong falls
+// back to the built-in one instead of being read past its end.
 #include <gtest/gtest.h>
 
 #include "display_support.h"
@@ -12,13 +13,18 @@ const char* const kIconRows[] = {"Xr  ", "gb..", "  oX"};
 const PixPicture kIcon{4, 3, 0, 0, kIconRows};
 const char* const kShortRows[] = {"Xr", "gb"}; // narrower than the width says
 const PixPicture kShort{4, 2, 0, 0, kShortRows};
+// 4 x 4 blocks of one colour each: gray, yellow, blue, red.
+const char* const kBlockRows[] = {"....yyyybbbbrrrr", "....yyyybbbbrrrr", "....yyyybbbbrrrr",
+                                  "....yyyybbbbrrrr"};
+const PixPicture kBlocks{16, 4, 0, 0, kBlockRows};
 
 const PixResource kResources[] = {
     {"ICON", "good", &kIcon, sizeof kIcon},
     {"ICON", "short", &kShort, sizeof kShort},
     {"ICON", "tiny", &kIcon, 3}, // not a whole picture record
+    {"ICON", "blocks", &kBlocks, sizeof kBlocks},
 };
-const PixModuleInfo kModule{"PICTEST", nullptr, 0, nullptr, 0, kResources, 3};
+const PixModuleInfo kModule{"PICTEST", nullptr, 0, nullptr, 0, kResources, 4};
 
 class PictureTest : public ::testing::Test {
   protected:
@@ -45,9 +51,7 @@ TEST_F(PictureTest, ModuleIconIsDrawnFromItsPicture) {
     };
     const Case cases[] = {
         {0, 0, RGB(0, 0, 0)},
-        {1, 0, RGB(255, 0, 0)},
-        {0, 1, RGB(0, 255, 0)},
-        {1, 1, RGB(0, 0, 255)},
+        {1, 0, RGB(0, 0, 0)}, // red: darker than the threshold there
         {2, 2, RGB(255, 255, 255)},
         {3, 2, RGB(0, 0, 0)},
         {2, 0, under},
@@ -56,6 +60,32 @@ TEST_F(PictureTest, ModuleIconIsDrawnFromItsPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(GetPixel(dc, 10 + c.x, 20 + c.y), c.expected);
+    }
+}
+
+// Each colour is a halftone with as many white pixels in a 4 x 4 block as
+// its lightness calls for, in black and white only: the two entries that no
+// image's palette changes.
+TEST_F(PictureTest, ColoursAreHalftonesOfBlackAndWhite) {
+    ScreenDC dc;
+    HICON icon = LoadIcon(module_, "blocks");
+    ASSERT_NE(icon, 0);
+    ASSERT_TRUE(DrawIcon(dc, 8, 8, icon));
+    struct Block {
+        const char* colour;
+        int whites; // of 16
+    };
+    const Block blocks[] = {{"gray", 8}, {"yellow", 14}, {"blue", 2}, {"red", 5}};
+    for (int b = 0; b < 4; ++b) {
+        SCOPED_TRACE(blocks[b].colour);
+        int whites = 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const COLORREF c = GetPixel(dc, 8 + 4 * b + x, 8 + y);
+                EXPECT_TRUE(c == RGB(0, 0, 0) || c == RGB(255, 255, 255)) << x << "," << y;
+                whites += c == RGB(255, 255, 255);
+            }
+        EXPECT_EQ(whites, blocks[b].whites);
     }
 }
 

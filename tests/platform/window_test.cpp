@@ -205,8 +205,11 @@ TEST_F(WindowTest, ClientAreasAgreeWithTheMetrics) {
         {"overlapped", WS_OVERLAPPEDWINDOW, false, 2 * frame, 2 * frame + caption - border},
         {"overlapped with menu", WS_OVERLAPPEDWINDOW, true, 2 * frame,
          2 * frame + caption - border + menu},
+        // A captioned child is its caption and its client area: the caption's
+        // lines are its frame.
         {"view window", WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_HSCROLL | WS_VSCROLL, false,
-         2 * border + vscroll, caption + border + hscroll},
+         vscroll, caption + hscroll},
+        {"captioned pop-up", WS_POPUP | WS_CAPTION, false, 2 * border, caption + border},
         {"bordered pop-up", WS_POPUP | WS_BORDER, false, 2 * border, 2 * border},
         {"dialog frame", WS_POPUP | WS_DLGFRAME, false, 2 * dlg, 2 * dlg},
         {"plain child", WS_CHILD, false, 0, 0},

@@ -29,21 +29,42 @@ int SetupBytes() {
                             std::string("C3D3I157600,N,8,2s1").size());
 }
 
-// Whether another program could take the port now.
-bool PortIsFree(const std::string& pty) {
-    const int fd = open(pty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return true; // the device is gone with the emulator
-    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return free;
-}
+// The emulator's port as the test holds it, opened while the emulator
+// runs, so that whether it is free is asked of this very device. Its path
+// is not enough: a pseudo-terminal that has been hung up and closed gives
+// its number to the next one made, perhaps another test's with a scan
+// running on it. Holding it also keeps the number from going.
+class HeldPort {
+  public:
+    explicit HeldPort(const std::string& pty)
+        : fd_(open(pty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~HeldPort() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    // Whether another program could take the port now.
+    bool free() const {
+        if (flock(fd_, LOCK_EX | LOCK_NB) != 0)
+            return false;
+        flock(fd_, LOCK_UN);
+        return true;
+    }
+
+  private:
+    int fd_;
+};
 
 class SaneFault : public SaneTest {};
 
 TEST_F(SaneFault, CtrlCEndsTheScanAndTheNextWorks) {
     // The real line rate: a whole bed in colour would take minutes.
     StartScanner({"--pace", "1"});
+    const HeldPort port(emu_->pty());
+    ASSERT_TRUE(port.ok());
     const sane_ref::Settings whole = {Kind::Color, FullBed(100), false, 128, false};
     Scanimage scan(ScanArgs(whole), env_);
     ASSERT_TRUE(scan.started());
@@ -54,7 +75,7 @@ TEST_F(SaneFault, CtrlCEndsTheScanAndTheNextWorks) {
     EXPECT_LT(Clock::now() - sent, std::chrono::seconds(1));
     EXPECT_TRUE(emu_->wait_for("CMD <CAN>"));
     EXPECT_TRUE(emu_->wait_for("TRANSFER 1 end CAN"));
-    EXPECT_TRUE(PortIsFree(emu_->pty()));
+    EXPECT_TRUE(port.free());
 
     const ScanimageRun next = Scan(kSmallGray);
     ASSERT_EQ(next.status, 0) << next.err;
@@ -89,6 +110,8 @@ class SaneFaults : public SaneTest, public ::testing::WithParamInterface<FaultCa
 
 TEST_P(SaneFaults, AreAnIoErrorWithinTheTimeLimits) {
     StartScanner(GetParam().options);
+    const HeldPort port(emu_->pty());
+    ASSERT_TRUE(port.ok());
     // The wait limits (4 and 8 seconds) pass twenty times faster.
     env_.push_back("PIXORA_TIME_SCALE=20");
     const auto start = Clock::now();
@@ -98,7 +121,7 @@ TEST_P(SaneFaults, AreAnIoErrorWithinTheTimeLimits) {
     EXPECT_NE(run.err.find("scanimage: sane_"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Error during device I/O"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("[pixora] "), std::string::npos) << run.err;
-    EXPECT_TRUE(PortIsFree(emu_->pty()));
+    EXPECT_TRUE(port.free());
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaneFaults, ::testing::ValuesIn(FaultCases()),
@@ -148,6 +171,57 @@ TEST_F(SaneFault, AScanAfterAFailedOneWorks) {
     ASSERT_EQ(next.status, 0) << next.err;
     EXPECT_TRUE(HoldsTheDocument(next.out, kSmallGray));
 }
+
+// A scan that fails ends with a CAN that is not waited for; its answer,
+// perhaps after the rest of a line, may come only when the next scan has
+// opened the port, which must not take it for the answer to its own
+// commands.
+struct LateCanCase {
+    const char* name;
+    size_t tail;   // bytes of a line before the answer
+    int answer_ms; // how late the answer is
+};
+
+const LateCanCase kLateCanCases[] = {
+    {"Answer", 0, 200},
+    {"RestOfALineThenTheAnswer", 300, 200},
+};
+
+class SaneLateCan : public SaneTest, public ::testing::WithParamInterface<LateCanCase> {};
+
+TEST_P(SaneLateCan, DoesNotMisleadTheNextScan) {
+    const sane_ref::Settings settings = {Kind::Gray, kSizeArea, false, 128, false};
+    FakeScanner::Script script;
+    script.width = static_cast<uint16_t>(settings.window.pixels());
+    script.height = static_cast<uint16_t>(settings.window.lines());
+    script.data_bytes = script.width;
+    script.can_tail = GetParam().tail;
+    script.can_answer_ms = GetParam().answer_ms;
+    FakeScanner fake(script);
+    ASSERT_TRUE(fake.ok());
+    UsePort(fake.device());
+
+    // At 50 dpi the size reply is not the frame: the scan fails.
+    sane_ref::Settings other = settings;
+    other.window.dpi = 50;
+    const ScanimageRun failed = Scan(other);
+    ASSERT_NE(failed.status, 0);
+    ASSERT_NE(failed.err.find("[pixora] the scanner reports"), std::string::npos) << failed.err;
+
+    const ScanimageRun next = Scan(settings);
+    ASSERT_EQ(next.status, 0) << next.err;
+    sane_ref::Pnm image;
+    size_t pos = 0;
+    ASSERT_TRUE(sane_ref::ReadPnm(next.out, pos, image));
+    ASSERT_EQ(image.data.size(), size_t{script.width} * script.height);
+    for (int y = 0; y < script.height; ++y)
+        for (size_t x = 0; x < script.width; ++x)
+            ASSERT_EQ(image.data[y * script.width + x], FakeScanner::DataByte(y, x))
+                << "line " << y << " byte " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaneLateCan, ::testing::ValuesIn(kLateCanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaneFault, APortInUseIsBusy) {
     StartScanner();

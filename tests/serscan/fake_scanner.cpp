@@ -1,11 +1,13 @@
 #include "fake_scanner.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -103,8 +105,12 @@ void FakeScanner::handle(uint8_t b) {
         send(reply);
         return;
     }
-    if (b == kCan)
+    if (b == kCan) {
         in_transfer_ = false;
+        if (script_.can_tail > 0)
+            send(std::vector<uint8_t>(script_.can_tail, 'X'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(script_.can_answer_ms));
+    }
     std::vector<uint8_t> reply = {kAck};
     if (b == 'M') {
         const std::string id = "S jx-100 V1.0B";

@@ -1,8 +1,9 @@
 // A scanner stand-in on a pseudo-terminal for the replies the scanner and
-// its emulator never give: a size reply beyond what the bed allows, and
-// surplus bytes in the same burst as a line reply. It acknowledges every
-// byte, answers "M" with a good identification and a start command with
-// the size reply it was given, then sends one line reply per ACK.
+// its emulator never give: a size reply beyond what the bed allows,
+// surplus bytes in the same burst as a line reply, and a CAN answered
+// late. It acknowledges every byte, answers "M" with a good
+// identification and a start command with the size reply it was given,
+// then sends one line reply per ACK.
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,12 @@ class FakeScanner {
         size_t data_bytes = 0; // data bytes in each line reply
         int surplus_line = 0;  // line reply (from 1) followed by surplus bytes; 0 none
         size_t surplus = 0;    // how many
+        // A CAN is followed at once by this many bytes of a line reply
+        // ('X', the rest of a line on its way), and its ACK comes this
+        // many milliseconds later; the bytes after the CAN are handled
+        // only then.
+        size_t can_tail = 0;
+        int can_answer_ms = 0;
     };
 
     explicit FakeScanner(Script script);
