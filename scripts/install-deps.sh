@@ -15,6 +15,9 @@ packages=(
   libgtest-dev
   libgmock-dev
   clang-format
+  clang             # the second compiler, and the one of the fuzz targets
+  libclang-rt-14-dev #   (libFuzzer and clang's sanitizer run-times)
+  llvm              #   llvm-symbolizer, for the sanitizers' stack traces
   libpng-dev        # screenshots
   libfreetype-dev   # text
   fonts-dejavu-core # the system fonts (DejaVu Sans, DejaVu Sans Mono)

@@ -6,17 +6,12 @@
 
 #include <cstddef>
 
-/* The interleaving takes a byte shuffle to run as vector instructions:
- * the function comes also built for processors that have one (SSSE3),
- * chosen when the program is loaded. */
-#if defined(__x86_64__)
-#define ALSO_FOR_SSSE3 __attribute__((target_clones("ssse3", "default")))
-#else
-#define ALSO_FOR_SSSE3
-#endif
+namespace {
 
-ALSO_FOR_SSSE3 uint8_t* RGBL_RGBT_BUF(uint8_t* target, const uint8_t* source,
-                                      const RGBLDesc* desc) {
+/* One body for every build below: each inlines it under its own
+ * instruction set. */
+__attribute__((always_inline)) inline uint8_t*
+interleave_rows(uint8_t* target, const uint8_t* source, const RGBLDesc* desc) {
     const uint32_t w = desc->width;
     if (w == 0)
         return target;
@@ -36,4 +31,38 @@ ALSO_FOR_SSSE3 uint8_t* RGBL_RGBT_BUF(uint8_t* target, const uint8_t* source,
         }
     }
     return target;
+}
+
+uint8_t* interleave_plain(uint8_t* target, const uint8_t* source, const RGBLDesc* desc) {
+    return interleave_rows(target, source, desc);
+}
+
+using Interleave = uint8_t* (*)(uint8_t*, const uint8_t*, const RGBLDesc*);
+
+/* The interleaving takes a byte shuffle to run as vector instructions: it
+ * comes also built for processors that have one (SSSE3), and the build is
+ * chosen once, on the first call. A plain function pointer rather
+ * than the compilers' own clones, which not every compiler links when the
+ * function is called from another file. */
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) uint8_t* interleave_ssse3(uint8_t* target, const uint8_t* source,
+                                                           const RGBLDesc* desc) {
+    return interleave_rows(target, source, desc);
+}
+
+Interleave choose_interleave() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") ? interleave_ssse3 : interleave_plain;
+}
+#else
+Interleave choose_interleave() {
+    return interleave_plain;
+}
+#endif
+
+} // namespace
+
+uint8_t* RGBL_RGBT_BUF(uint8_t* target, const uint8_t* source, const RGBLDesc* desc) {
+    static const Interleave interleave = choose_interleave();
+    return interleave(target, source, desc);
 }

@@ -137,6 +137,30 @@ void need_equals(Line& l) {
         throw Failure{"'=' and the expected value are needed"};
 }
 
+// Whether every number a pattern holds after '\' (a back-reference) or in
+// braces (a repeat count) has at most max_digits digits. The regular
+// expression library reads these into a long without a check, so that a
+// longer number overflows while the pattern is compiled.
+bool pattern_numbers_fit(const std::string& p, size_t max_digits) {
+    auto run_fits = [&](size_t at) {
+        size_t n = 0;
+        while (at + n < p.size() && p[at + n] >= '0' && p[at + n] <= '9')
+            ++n;
+        return n <= max_digits;
+    };
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (p[i] == '\\') {
+            if (!run_fits(++i))
+                return false;
+        } else if (p[i] == '{') {
+            for (size_t j = i + 1; j < p.size() && p[j] != '}'; ++j)
+                if ((p[j - 1] == '{' || p[j - 1] == ',') && !run_fits(j))
+                    return false;
+        }
+    }
+    return true;
+}
+
 // "= VALUE" or "~ PATTERN" (a regular expression that the whole value
 // must match): true for a pattern, which is checked here.
 bool equals_or_matches(Line& l, Step& s) {
@@ -146,6 +170,8 @@ bool equals_or_matches(Line& l, Step& s) {
     }
     s.pattern = true;
     s.text = need_text(l, "the pattern");
+    if (!pattern_numbers_fit(s.text, 6))
+        throw Failure{"a bad pattern \"" + s.text + "\""};
     try {
         std::regex check(s.text);
     } catch (const std::regex_error&) {

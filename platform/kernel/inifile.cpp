@@ -26,7 +26,13 @@ IniFile::IniFile(std::string_view text) {
         size_t nl = text.find('\n');
         Line line;
         if (nl == std::string_view::npos) {
+            // The last line: a CR that ends it is a line ending that lost
+            // its LF, not a part of the value.
             line.text = text;
+            if (line.text.back() == '\r') {
+                line.text.pop_back();
+                line.eol = "\r";
+            }
             text = {};
         } else {
             line.text = text.substr(0, nl);
@@ -127,20 +133,25 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
 
     Line entry{std::string(key) + '=' + std::string(value), eol_};
     if (insert_after < lines_.size()) {
-        if (lines_[insert_after].eol.empty())
-            lines_[insert_after].eol = eol_;
+        end_line(lines_[insert_after]);
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_after) + 1,
                       std::move(entry));
         return;
     }
     if (!lines_.empty()) {
-        if (lines_.back().eol.empty())
-            lines_.back().eol = eol_;
+        end_line(lines_.back());
         if (!trim(lines_.back().text).empty())
             lines_.push_back(Line{"", eol_});
     }
     lines_.push_back(Line{'[' + std::string(trim(section)) + ']', eol_});
     lines_.push_back(std::move(entry));
+}
+
+void IniFile::end_line(Line& line) const {
+    if (line.eol.empty())
+        line.eol = eol_;
+    else if (line.eol == "\r")
+        line.eol = "\r\n";
 }
 
 void IniFile::remove(std::string_view section, std::string_view key) {

@@ -31,7 +31,7 @@ class IniFile {
   private:
     struct Line {
         std::string text; // without its line ending
-        std::string eol;  // "\n", "\r\n", or "" for a last line without one
+        std::string eol;  // "\n", "\r\n", or for the last line "\r" or ""
     };
     enum class Kind { Other, Section, Entry };
     struct Parsed {
@@ -44,6 +44,8 @@ class IniFile {
     };
     static Parsed parse(const std::string& line);
     static bool is_section(const Parsed& p, std::string_view section);
+    // Gives a line that gets a line after it a whole line ending.
+    void end_line(Line& line) const;
 
     std::vector<Line> lines_;
     std::string eol_ = "\n"; // for new lines: the file's own line ending

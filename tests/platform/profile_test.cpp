@@ -237,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "[a]\n[b]\nk=3\n[A]\n"},
         WriteCase{"RemoveMissingKeyChangesNothing", "[a]\nx=1", "a", "k", nullptr, "[a]\nx=1"},
         WriteCase{"KeyOfDuplicateSectionReplacedWhereItIs", "[a]\nx=1\n[a]\nk=1\n", "a", "k", "2",
-                  "[a]\nx=1\n[a]\nk=2\n"}),
+                  "[a]\nx=1\n[a]\nk=2\n"},
+        WriteCase{"CarriageReturnEndingTheFileGetsItsLineFeed", "[a]\r\nx=1\r", "b", "k", "v",
+                  "[a]\r\nx=1\r\n\r\n[b]\r\nk=v\r\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ProfileTest, WrittenValueReadsBack) {
@@ -248,6 +250,20 @@ TEST_F(ProfileTest, WrittenValueReadsBack) {
     EXPECT_EQ(GetProfileInt("scanr", "sport", 0), 1u);
     ASSERT_TRUE(WriteProfileString("scanr", "sbaud", nullptr));
     EXPECT_EQ(GetProfileInt("scanr", "sbaud", 7), 7u);
+}
+
+// A CR at the very end of the file ends its last line; the value before it
+// reads the same before and after a write elsewhere in the file. (The file
+// is the input with which fuzz_win_ini found the value changing, but for a
+// control byte that would make the whole file unreadable.)
+TEST_F(ProfileTest, CarriageReturnEndingTheFileIsNoPartOfTheValue) {
+    const fs::path found = fs::path(__FILE__).parent_path().parent_path() / "data" / "fuzz" /
+                           "win_ini_cr_ends_file.ini";
+    WriteBytes(path("WIN.INI"), ReadBytes(found.string()));
+    EXPECT_EQ(Get("display", "adapter"), "8518514");
+    ASSERT_TRUE(WriteProfileString("scanr", "sdv", "scanr.sdv"));
+    EXPECT_EQ(Get("display", "adapter"), "8518514");
+    EXPECT_EQ(Get("scanr", "sdv"), "scanr.sdv");
 }
 
 TEST_F(ProfileTest, TextsThatWouldBreakTheFileAreRefused) {

@@ -107,6 +107,12 @@ TEST(ScenarioLanguage, ErrorsNameTheLine) {
         {"click \"Main\" with Hyper",
          "line 1: Shift, Ctrl or Alt (joined by +) is expected after \"with\""},
         {"expect text \"Main\" ~ \"(\"", "line 1: a bad pattern \"(\""},
+        // Numbers the regular expression library would overflow on (found
+        // by fuzz_scenario_script).
+        {"expect text \"Main\" ~ \"(a)\\\\33330000000000000000000\"",
+         "line 1: a bad pattern \"(a)\\33330000000000000000000\""},
+        {"expect text \"Main\" ~ \"a{1,99999999999999999999}\"",
+         "line 1: a bad pattern \"a{1,99999999999999999999}\""},
         {"expect rect \"Main\" = 1 2 3", "line 1: a number is needed for the height"},
         {"click \"Main\" #x", "line 1: bad control id #x"},
         {"click \"Main\" at 3", "line 1: a number is needed for y"},
