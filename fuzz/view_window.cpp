@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/pixapp.h"
+#include "main_metrics.h"
 #include "pixora/resman.h"
 #include "pixora/scanrec.h"
 #include "pixplat/api.h"
@@ -57,13 +58,7 @@ void start_application() {
                             hInst, nullptr);
     if (hScanState == 0 || hMainWnd == 0)
         std::abort();
-    RECT rc;
-    GetClientRect(hMainWnd, &rc);
-    xClient = rc.right;
-    yClient = rc.bottom;
-    CyCaption = static_cast<int16_t>(GetSystemMetrics(SM_CYCAPTION));
-    VScroll_Size = static_cast<int16_t>(GetSystemMetrics(SM_CXVSCROLL));
-    HScroll_Size = static_cast<int16_t>(GetSystemMetrics(SM_CYHSCROLL));
+    TakeMainWindowMetrics();
     hPrePal = AllocResMem(PID_MAIN_WND, GHND, PAL_BYTES);
     hTmpPal = AllocResMem(PID_MAIN_WND, GHND, PAL_BYTES);
     for (auto [h, regs] : {std::pair{hPrePal, PreRegs}, std::pair{hTmpPal, TmpRegs}}) {

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/pixapp.h"
+#include "main_metrics.h"
 #include "pixora/pxfrec.h"
 #include "pixora/resman.h"
 #include "pixplat/api.h"
@@ -129,13 +130,7 @@ bool show_image() {
                             GetSystemMetrics(SM_CXSCREEN), height, 0, 0, hInst, nullptr);
     if (hMainWnd == 0)
         return false;
-    RECT rc;
-    GetClientRect(hMainWnd, &rc);
-    xClient = rc.right;
-    yClient = rc.bottom;
-    CyCaption = static_cast<int16_t>(GetSystemMetrics(SM_CYCAPTION));
-    VScroll_Size = static_cast<int16_t>(GetSystemMetrics(SM_CXVSCROLL));
-    HScroll_Size = static_cast<int16_t>(GetSystemMetrics(SM_CYHSCROLL));
+    TakeMainWindowMetrics();
     hPrePal = AllocResMem(0x301, GHND, PAL_BYTES);
     hTmpPal = AllocResMem(0x301, GHND, PAL_BYTES);
     BYTE* pre = static_cast<BYTE*>(GlobalLock(hPrePal));

@@ -16,6 +16,7 @@
 
 #include "app_fixture.h"
 #include "core/pixapp.h"
+#include "main_metrics.h"
 #include "pixplat/automation.h"
 #include "pixplat/display.h"
 #include "pxf_layout.h"
@@ -152,13 +153,7 @@ class ViewTest : public AppTest {
                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0,
                                 hInst, nullptr);
         ASSERT_NE(hMainWnd, 0);
-        RECT rc;
-        GetClientRect(hMainWnd, &rc);
-        xClient = rc.right;
-        yClient = rc.bottom;
-        CyCaption = static_cast<int16_t>(GetSystemMetrics(SM_CYCAPTION));
-        VScroll_Size = static_cast<int16_t>(GetSystemMetrics(SM_CXVSCROLL));
-        HScroll_Size = static_cast<int16_t>(GetSystemMetrics(SM_CYHSCROLL));
+        TakeMainWindowMetrics();
 
         // A start-up palette that no image here has, saved as the main
         // window saves it.
